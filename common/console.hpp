@@ -1,0 +1,26 @@
+// The console as both programs see it: clear, write, read a word, wait for a key.
+// Real terminals, pipes and the tests' scripted console all sit behind this one interface.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Blank the screen and put the cursor at the top-left corner.
+  virtual void clearScreen() = 0;
+  // Texts are UTF-8; the console turns them into whatever the terminal understands.
+  virtual void write(std::string_view text) = 0;
+  // The next whitespace-delimited word, whole whatever its length; nullopt at end of input.
+  virtual std::optional<std::string> readWord() = 0;
+  // One key press, not echoed and not taken from the words still waiting to be read.
+  // False when the input has ended and no key can ever come.
+  virtual bool waitKey() = 0;
+
+  // Long work reports how far it has got (0 to 1); a console may draw a bar for it.
+  virtual void progress(double /*fraction*/) {}
+  virtual void progressDone() {}
+};

@@ -1,0 +1,83 @@
+// The menu of the sampling program: judges the choice and refuses the steps whose data
+// are missing. It writes the menu afresh after every choice.
+#include <cmath>
+
+#include "entry.hpp"
+#include "urna.hpp"
+
+namespace {
+
+void writeMenu(Console& console) {
+  console.clearScreen();
+  console.write("\n\n\tCAMPIONAMENTO BERNOULLIANO\n\n\tPROGRAMMA DI PERASSI & BERTOCCI");
+  console.write("\n\n\n\n\t1.inserisci i valori");
+  console.write("\n\t2.Campionamento bernulliano");
+  console.write("\n\t3.Campionamento in blocco");
+  console.write("\n\t4.visualizza il grafico");
+  console.write("\n\t5.esci");
+  console.write("\n\tscelta: ");
+}
+
+void refuseNoValues(Console& console) {
+  console.write("\n\n\tDEVI PRIMA INSERIRE I VALORI !!!");
+  waitKey(console);
+  waitKey(console);
+}
+
+// Runs the menu until choice 5.
+void menuLoop(Console& console, Urna& urna) {
+  for (;;) {
+    writeMenu(console);
+    const Token input = nextToken(console);
+    const int16_t controllo = ctrl(input);
+    const double whole = std::trunc(valueOf(input));
+    if (controllo != 0 || whole < 1 || whole > 5) continue;
+    const auto menu = static_cast<int16_t>(whole);
+    switch (menu) {
+      case 1:
+        inserisci(console, urna);
+        break;
+      case 2:
+        console.write("\n\tCampionamento bernulliano");
+        if (urna.ins < 1) {
+          refuseNoValues(console);
+        } else {
+          bernoulli(console, urna);
+        }
+        break;
+      case 3:
+        console.write("\n\tCampionamento in blocco");
+        if (urna.ins < 1) {
+          refuseNoValues(console);
+        } else {
+          blocco(console, urna);
+        }
+        break;
+      case 4:
+        if (urna.ins < 2) {
+          console.write("\n\n\tDEVI PRIMA CALCOLARE LE FREQUENZE !!!");
+          waitKey(console);
+        } else {
+          grafico(console, urna);
+        }
+        break;
+      default:
+        console.clearScreen();
+        console.write("\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!");
+        waitKey(console);
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+int runUrna(Console& console) {
+  Urna urna;
+  try {
+    menuLoop(console, urna);
+  } catch (const InputEnded&) {
+    console.write("\n");  // leave the shell prompt on a line of its own
+  }
+  return 0;
+}

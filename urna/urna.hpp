@@ -1,0 +1,34 @@
+// The sampling program: the data of a run and the steps of its menu.
+// The whole program is runUrna; main only hands it the console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console.hpp"
+
+// All data of one run of the program, alive from start to end.
+struct Urna {
+  std::array<float, 500> pop{};  // the population; the first m are distinct and ascending
+  int16_t m = 0;                 // N, the population size
+  int16_t n = 0;                 // the sample size
+  float uM = 0;                  // the population mean
+  float vM = 0;                  // the population variance, divisor N
+  int16_t ins = 0;               // 0 nothing entered, 1 population entered, 2 tables built
+};
+
+// The menu loop; returns the exit status when the user leaves or the input ends.
+int runUrna(Console& console);
+
+// Choice 1: population entry.
+int16_t insM(Console& console);
+float insval(Console& console, int16_t gamma, const float* pop);
+int16_t ctrlINS(int16_t gamma, const float* pop2, float dato);
+int16_t insN(Console& console, int16_t m);
+void ordina(float* pop2, int16_t m);
+void inserisci(Console& console, Urna& urna);
+
+// Choices 2, 3 and 4, run once the menu has checked the state.
+void bernoulli(Console& console, Urna& urna);
+void blocco(Console& console, Urna& urna);
+void grafico(Console& console, Urna& urna);

@@ -20,6 +20,20 @@ class Console {
   // False when the input has ended and no key can ever come.
   virtual bool waitKey() = 0;
 
+  enum class Key { Pressed, TimedOut, Ended };
+  // Like waitKey, but gives up after the given time: lets a graphics window answer a key
+  // press in the window or in the terminal, whichever comes first.
+  virtual Key waitKeyFor(int /*milliseconds*/) { return waitKey() ? Key::Pressed : Key::Ended; }
+
+  // What a drawing in the terminal itself needs to know.
+  virtual bool isTerminal() const { return false; }  // standard output is a terminal
+  virtual bool unicode() const { return true; }      // texts reach the terminal as UTF-8
+  struct Size {
+    int columns;
+    int rows;
+  };
+  virtual std::optional<Size> size() const { return std::nullopt; }
+
   // Long work reports how far it has got (0 to 1); a console may draw a bar for it.
   virtual void progress(double /*fraction*/) {}
   virtual void progressDone() {}

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <string>
 
+#include "escapes.hpp"
 #include "terminal.hpp"
 
 namespace {
 
-constexpr const char* kClear = "\x1b[H\x1b[2J";
+constexpr const char* kClear = esc::kClearScreen;
 
 class PosixConsole final : public Console {
  public:

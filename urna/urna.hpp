@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "console.hpp"
 
@@ -15,6 +16,13 @@ struct Urna {
   float uM = 0;                  // the population mean
   float vM = 0;                  // the population variance, divisor N
   int16_t ins = 0;               // 0 nothing entered, 1 population entered, 2 tables built
+
+  // Frequency tables: rows of (value, frequency), distinct values in ascending order.
+  // They grow with the number of samples, which may go far beyond 900.
+  std::vector<std::array<float, 2>> matrix;   // the sample means
+  int32_t num = 0;                            // rows of matrix in use
+  std::vector<std::array<float, 2>> matrix2;  // the sample variances
+  int32_t num2 = 0;                           // rows of matrix2 in use
 };
 
 // The menu loop; returns the exit status when the user leaves or the input ends.

@@ -1,0 +1,62 @@
+// The menu of the decision program: judges the choice, refuses the criteria until a
+// problem has been entered, and writes the menu afresh after every choice.
+#include <cmath>
+
+#include "entry.hpp"
+#include "scelta.hpp"
+
+namespace {
+
+void writeMenu(Console& console) {
+  console.clearScreen();
+  console.write("\n\n\tSCELTA OPERATIVA\n\n\tPROGRAMMA DI PERASSI & BERTOCCI");
+  console.write("\n\n\n\n\t1.Inserisci gli eventi e le probabilità");
+  console.write("\n\t2.Problema di massimo");
+  console.write("\n\t3.Problema di minimo");
+  console.write("\n\t4.esci");
+  console.write("\n\tscelta: ");
+}
+
+// Runs the menu until choice 4.
+void menuLoop(Console& console, Scelta& scelta) {
+  for (;;) {
+    writeMenu(console);
+    const Token input = nextToken(console);
+    const int16_t controllo = ctrl(input);
+    // Compared before narrowing, so that 65537 cannot wrap round to a valid choice.
+    const double whole = std::trunc(valueOf(input));
+    if (controllo != 0 || whole < 1 || whole > 4) continue;
+    const auto menu = static_cast<int16_t>(whole);
+    switch (menu) {
+      case 1:
+        inserisci(console, scelta);
+        scelta.ins = 1;
+        break;
+      case 2:
+      case 3:
+        if (scelta.ins < 1) {
+          console.write("\nDevi prima inserire gli eventi e le alterantive");
+          waitKey(console);
+        } else {
+          criteri(console, scelta, menu == 2 ? Problema::massimo : Problema::minimo);
+        }
+        break;
+      default:
+        console.write("\n\tGrazie e Arrivederci");
+        waitKey(console);
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+int runScelta(Console& console) {
+  Scelta scelta;
+  try {
+    menuLoop(console, scelta);
+  } catch (const InputEnded&) {
+    console.write("\n");  // leave the shell prompt on a line of its own
+  }
+  return 0;
+}

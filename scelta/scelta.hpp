@@ -1,0 +1,50 @@
+// The decision program: the data of a run and the steps of its menu.
+// The whole program is runScelta; main only hands it the console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console.hpp"
+
+// All data of one run of the program, alive from start to end. Only the leading numEve
+// events and numAlt alternatives are ever read.
+struct Scelta {
+  std::array<std::array<float, 50>, 50> matrix{};  // matrix[e][a]: payoff of a under event e
+  std::array<float, 50> eventi{};                  // probability of each event
+  std::array<float, 50> medie{};                   // expected value of each alternative
+  std::array<float, 50> scarti{};                  // standard deviation of each alternative
+  int16_t numEve = 0;                              // number of events, 2 to 50
+  int16_t numAlt = 0;                              // number of alternatives, 2 to 50
+  float media = 0;   // running sum of one alternative's expected value
+  float scarto = 0;  // running sum of one alternative's variance
+  float n = 0;       // the maximum risk level of the last choice 2 or 3
+  int16_t ins = 0;   // 0 no problem entered yet, 1 a problem entered
+};
+
+// Choice 2 judges large values best, choice 3 small ones.
+enum class Problema { massimo, minimo };
+
+// The menu loop; returns the exit status when the user leaves or the input ends.
+int runScelta(Console& console);
+
+// Choice 1: the counts, the probabilities and the payoffs, then the statistics and listing.
+int16_t insEve(Console& console);
+int16_t insAlt(Console& console);
+void insval(Console& console, int16_t numEve, float* eventi);
+void insval2(Console& console, int16_t numEve, int16_t numAlt, std::array<float, 50>* alter);
+void inserisci(Console& console, Scelta& scelta);
+
+// Expected values and standard deviations of every alternative, then their listing.
+void statistiche(Scelta& scelta);
+void elenco(Console& console, const Scelta& scelta);
+
+// Choices 2 and 3: the risk level and the three criteria; indices count from 0, and
+// secondoCriterio gives -1 when no alternative is admissible.
+float livello(Console& console);
+int16_t primoCriterio(const float* medie, int16_t numAlt, Problema problema);
+int16_t secondoCriterio(const float* medie, const float* scarti, int16_t numAlt, float n,
+                        Problema problema);
+int16_t terzoCriterio(const std::array<float, 50>* matrix, int16_t numEve, int16_t numAlt,
+                      Problema problema);
+void criteri(Console& console, Scelta& scelta, Problema problema);

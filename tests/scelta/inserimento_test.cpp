@@ -106,10 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                         kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kShort + kCls +
                             prompt("0.5", 2) + kCls + prompt("0.5", 2) + kCls,
                         {0.5f, 0.5f}},
-        ProbabilityCase{"MalformedOutOfRangeOrAboveOne", 2, "1.5x 0.75 0.5y 0.25",
+        ProbabilityCase{"MalformedOutOfRangeOrAboveOne", 3, "1.5x 0.75 0.5y 0.125 0.125",
                         kCls + prompt("0", 1) + kRange + kCls + prompt("0", 1) + kCls +
-                            prompt("0.75", 2) + kAbove + kCls + prompt("0.75", 2) + kCls,
-                        {0.75f, 0.25f}},
+                            prompt("0.75", 2) + kAbove + kCls + prompt("0.75", 2) + kCls +
+                            prompt("0.875", 3) + kCls,
+                        {0.75f, 0.125f, 0.125f}},
         ProbabilityCase{"OneThenZeros", 3, "1 0.1 0 0",
                         kCls + prompt("0", 1) + kCls + prompt("1", 2) + kAbove + kCls +
                             prompt("1", 2) + kCls + prompt("1", 3) + kCls,

@@ -13,8 +13,7 @@ bool meglio(float nuovo, float migliore, Problema problema) {
 
 // The worst payoff of one alternative: the smallest in a problem of maximum, the largest
 // in a problem of minimum.
-float peggiore(const std::array<float, 50>* matrix, int16_t numEve, int16_t i,
-               Problema problema) {
+float peggiore(const std::array<float, 50>* matrix, int16_t numEve, int16_t i, Problema problema) {
   float peggio = matrix[0][i];
   for (int16_t j = 1; j < numEve; ++j) {
     const float dato = matrix[j][i];
@@ -90,7 +89,8 @@ void criteri(Console& console, Scelta& scelta, Problema problema) {
   console.clearScreen();
   const int16_t salva2 =
       secondoCriterio(scelta.medie.data(), scelta.scarti.data(), scelta.numAlt, scelta.n, problema);
-  const int16_t salva3 = terzoCriterio(scelta.matrix.data(), scelta.numEve, scelta.numAlt, problema);
+  const int16_t salva3 =
+      terzoCriterio(scelta.matrix.data(), scelta.numEve, scelta.numAlt, problema);
 
   console.write(problema == Problema::massimo ? "\n\n\tProblema di massimo"
                                               : "\n\n\tProblema di minimo");

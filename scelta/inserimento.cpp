@@ -10,8 +10,8 @@ int16_t insEve(Console& console) {
 }
 
 int16_t insAlt(Console& console) {
-  return askBounded(console, "\n\n\tInserisci quante alternative stai studiando",
-                    "\n\tNB: 2<N<50 ", "\n\tN: ", 2, 50);
+  return askBounded(console, "\n\n\tInserisci quante alternative stai studiando", "\n\tNB: 2<N<50 ",
+                    "\n\tN: ", 2, 50);
 }
 
 // The sum is kept in single precision and compared with one exactly: the probabilities

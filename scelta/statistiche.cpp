@@ -12,8 +12,8 @@ void statistiche(Scelta& scelta) {
   scelta.media = 0;
   for (int16_t i = 0; i < scelta.numAlt; ++i) {
     for (int16_t j = 0; j < scelta.numEve; ++j) {
-      scelta.media = narrow(double{scelta.matrix[j][i]} * double{scelta.eventi[j]} +
-                            double{scelta.media});
+      scelta.media =
+          narrow(double{scelta.matrix[j][i]} * double{scelta.eventi[j]} + double{scelta.media});
     }
     scelta.medie[i] = scelta.media;
     scelta.media = 0;
@@ -21,8 +21,8 @@ void statistiche(Scelta& scelta) {
   for (int16_t i = 0; i < scelta.numAlt; ++i) {
     for (int16_t j = 0; j < scelta.numEve; ++j) {
       const double scostamento = double{scelta.matrix[j][i]} - double{scelta.medie[i]};
-      scelta.scarto = narrow(std::pow(scostamento, 2.0) * double{scelta.eventi[j]} +
-                             double{scelta.scarto});
+      scelta.scarto =
+          narrow(std::pow(scostamento, 2.0) * double{scelta.eventi[j]} + double{scelta.scarto});
     }
     scelta.scarti[i] = narrow(std::sqrt(double{scelta.scarto}));
     scelta.scarto = 0;

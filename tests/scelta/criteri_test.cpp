@@ -28,12 +28,12 @@ Scelta problem(const std::string& words) {
 
 // The results screen; 0 for the second criterion means no admissible alternative.
 std::string results(Problema problema, int primo, int secondo, int terzo) {
-  std::string text = problema == Problema::massimo ? "\n\n\tProblema di massimo"
-                                                   : "\n\n\tProblema di minimo";
+  std::string text =
+      problema == Problema::massimo ? "\n\n\tProblema di massimo" : "\n\n\tProblema di minimo";
   text += "\n\nPer il primo criterio di scelta : Alternativa " + std::to_string(primo);
-  text += secondo == 0 ? "\n\nPer il secondo criterio di scelta non si può dire niente"
-                       : "\n\nPer il secondo criterio di scelta : Alternativa " +
-                             std::to_string(secondo);
+  text += secondo == 0
+              ? "\n\nPer il secondo criterio di scelta non si può dire niente"
+              : "\n\nPer il secondo criterio di scelta : Alternativa " + std::to_string(secondo);
   text += "\n\nPer il terzo criterio di scelta : Alternativa " + std::to_string(terzo);
   return text + kKey;
 }
@@ -45,8 +45,9 @@ struct CriteriaCase {
   const char* level;
   int primo, secondo, terzo;
 };
-void PrintTo(const CriteriaCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const CriteriaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Criteri : public testing::TestWithParam<CriteriaCase> {};
 
@@ -101,8 +102,9 @@ struct LevelCase {
   std::string answer;  // what the refused token adds below the prompt
   int keyWaits;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Livello : public testing::TestWithParam<LevelCase> {};
 

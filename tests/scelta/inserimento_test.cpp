@@ -13,7 +13,8 @@ const std::string kCls = ScriptedConsole::kClear;
 const std::string kKey = ScriptedConsole::kKey;
 const std::string kRange =
     "\nNon puoi inserire una probabilità minore di 0 o maggiore di 1\nReinserici il valore" + kKey;
-const std::string kAbove = "\nLa somma delle probabilità è maggiore di 1\nReinserisci il valore" + kKey;
+const std::string kAbove =
+    "\nLa somma delle probabilità è maggiore di 1\nReinserisci il valore" + kKey;
 const std::string kShort =
     "\nLa somma delle probabilità deve essere uguale a 1 \nReinserisci l'ultima probabilità!!!" +
     kKey;
@@ -29,8 +30,9 @@ struct CountCase {
   int16_t accepted;
   int attempts;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Counts : public testing::TestWithParam<CountCase> {};
 
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entry, Counts,
     testing::Values(CountCase{"Two", "2", 2, 1}, CountCase{"Fifty", "50", 50, 1},
                     CountCase{"TruncatedToTwo", "2.9", 2, 1},
-                    CountCase{"BeyondBoundsThenTruncatedFifty", "1 51 65538 -2 1.99 51.0 50.5", 50, 7},
+                    CountCase{"BeyondBoundsThenTruncatedFifty", "1 51 65538 -2 1.99 51.0 50.5", 50,
+                              7},
                     CountCase{"MalformedThenTwo", "2x 2. abc 50000000000 +2.", 2, 5}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
@@ -64,8 +67,9 @@ struct ProbabilityCase {
   std::string transcript;
   std::vector<float> eventi;
 };
-void PrintTo(const ProbabilityCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ProbabilityCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Probabilities : public testing::TestWithParam<ProbabilityCase> {};
 
@@ -83,35 +87,52 @@ TEST_P(Probabilities, RefusalsInTheirOrderAndTheSumShown) {
 INSTANTIATE_TEST_SUITE_P(
     Entry, Probabilities,
     testing::Values(
-        ProbabilityCase{"Halves", 2, "0.5 0.5",
-                        kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kCls, {0.5f, 0.5f}},
-        ProbabilityCase{"OutOfRangeThenZero", 2, "-0.1 1.5 0 1",
+        ProbabilityCase{"Halves",
+                        2,
+                        "0.5 0.5",
+                        kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kCls,
+                        {0.5f, 0.5f}},
+        ProbabilityCase{"OutOfRangeThenZero",
+                        2,
+                        "-0.1 1.5 0 1",
                         kCls + prompt("0", 1) + kRange + kCls + prompt("0", 1) + kRange + kCls +
                             prompt("0", 1) + kCls + prompt("0", 2) + kCls,
                         {0.0f, 1.0f}},
-        ProbabilityCase{"SumAboveOneLeavesTheSum", 3, "0.75 0.5 0.125 0.125",
+        ProbabilityCase{"SumAboveOneLeavesTheSum",
+                        3,
+                        "0.75 0.5 0.125 0.125",
                         kCls + prompt("0", 1) + kCls + prompt("0.75", 2) + kAbove + kCls +
                             prompt("0.75", 2) + kCls + prompt("0.875", 3) + kCls,
                         {0.75f, 0.125f, 0.125f}},
-        ProbabilityCase{"LastShortOfOne", 2, "0.3 0.6 0.7",
+        ProbabilityCase{"LastShortOfOne",
+                        2,
+                        "0.3 0.6 0.7",
                         kCls + prompt("0", 1) + kCls + prompt("0.3", 2) + kShort + kCls +
                             prompt("0.3", 2) + kCls,
                         {0.3f, 0.7f}},
         // A malformed token is refused without a word only when no other rule speaks first.
-        ProbabilityCase{"MalformedBeforeTheLast", 2, "abc 0.5x 0.50000000001 0.5 0.5",
+        ProbabilityCase{"MalformedBeforeTheLast",
+                        2,
+                        "abc 0.5x 0.50000000001 0.5 0.5",
                         kCls + prompt("0", 1) + kCls + prompt("0", 1) + kCls + prompt("0", 1) +
                             kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kCls,
                         {0.5f, 0.5f}},
-        ProbabilityCase{"MalformedAtTheLast", 2, "0.5 abc 0.5x 0.5",
+        ProbabilityCase{"MalformedAtTheLast",
+                        2,
+                        "0.5 abc 0.5x 0.5",
                         kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kShort + kCls +
                             prompt("0.5", 2) + kCls + prompt("0.5", 2) + kCls,
                         {0.5f, 0.5f}},
-        ProbabilityCase{"MalformedOutOfRangeOrAboveOne", 3, "1.5x 0.75 0.5y 0.125 0.125",
+        ProbabilityCase{"MalformedOutOfRangeOrAboveOne",
+                        3,
+                        "1.5x 0.75 0.5y 0.125 0.125",
                         kCls + prompt("0", 1) + kRange + kCls + prompt("0", 1) + kCls +
                             prompt("0.75", 2) + kAbove + kCls + prompt("0.75", 2) + kCls +
                             prompt("0.875", 3) + kCls,
                         {0.75f, 0.125f, 0.125f}},
-        ProbabilityCase{"OneThenZeros", 3, "1 0.1 0 0",
+        ProbabilityCase{"OneThenZeros",
+                        3,
+                        "1 0.1 0 0",
                         kCls + prompt("0", 1) + kCls + prompt("1", 2) + kAbove + kCls +
                             prompt("1", 2) + kCls + prompt("1", 3) + kCls,
                         {1.0f, 0.0f, 0.0f}}),

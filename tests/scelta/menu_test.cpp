@@ -31,8 +31,8 @@ std::string run(const std::string& script) {
 }
 
 TEST(SceltaMenu, RefusedTokensShowTheMenuAgainAndNothingElse) {
-  for (const char* token : {"0", "5", "-1", "abc", "2x", "65537", "0.5", "1.", ".5", "+", "4e0",
-                            "4000000000004"}) {
+  for (const char* token :
+       {"0", "5", "-1", "abc", "2x", "65537", "0.5", "1.", ".5", "+", "4e0", "4000000000004"}) {
     SCOPED_TRACE(token);
     ScriptedConsole console;
     EXPECT_EQ(run(std::string(token) + " 4", console), kCls + kMenu + kCls + kMenu + kFarewell);
@@ -49,8 +49,7 @@ TEST(SceltaMenu, FarewellIsWrittenBelowTheMenu) {
 TEST(SceltaMenu, CriteriaBeforeAProblemAreRefusedBelowTheMenu) {
   for (const char* token : {"2", "3", "3.9", "+2", "2.5"}) {
     SCOPED_TRACE(token);
-    EXPECT_EQ(run(std::string(token) + " 4"),
-              kCls + kMenu + kNoProblem + kCls + kMenu + kFarewell);
+    EXPECT_EQ(run(std::string(token) + " 4"), kCls + kMenu + kNoProblem + kCls + kMenu + kFarewell);
   }
 }
 
@@ -77,8 +76,9 @@ struct KeyPath {
   std::string script;
   int keyWaits;
 };
-void PrintTo(const KeyPath& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const KeyPath& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SceltaKeyWaits : public testing::TestWithParam<KeyPath> {};
 

@@ -1,12 +1,11 @@
 // The real decision program with standard input and output on pipes: the exact bytes it
 // writes for a short run, and a run whose input ends half way through a problem.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>

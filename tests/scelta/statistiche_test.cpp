@@ -19,9 +19,9 @@ std::string listing(const std::string& words, Scelta& scelta) {
 
 TEST(Elenco, TwoEventExample) {
   Scelta scelta;
-  EXPECT_EQ(listing("2 0.5 0.5 2 10 15 20 15", scelta),
-            "\n\n\tAlternativa 1 Media= 15 Scarto= 5\n\n\tAlternativa 2 Media= 15 Scarto= 0" +
-                kKey);
+  EXPECT_EQ(
+      listing("2 0.5 0.5 2 10 15 20 15", scelta),
+      "\n\n\tAlternativa 1 Media= 15 Scarto= 5\n\n\tAlternativa 2 Media= 15 Scarto= 0" + kKey);
 }
 
 struct StatCase {
@@ -29,8 +29,9 @@ struct StatCase {
   const char* words;
   std::string screen;
 };
-void PrintTo(const StatCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const StatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Statistiche : public testing::TestWithParam<StatCase> {};
 

@@ -160,12 +160,13 @@ class PosixConsole final : public Console {
   // Key::Pressed at once when the input is no terminal: a piped run never pauses.
   Key awaitKey(int milliseconds) {
     prepareToRead();
-    if (ended_) return Key::Ended;
+    if (outputFailed_ || keysEnded_) return Key::Ended;
     if (!inputTerminal_) return Key::Pressed;
     const KeyWaitMode mode(0);
     if (milliseconds >= 0 && !awaitInput(milliseconds)) return Key::TimedOut;
     if (!readKey()) {
-      ended_ = true;
+      keysEnded_ = true;
+      wordsEnded_ = true;
       return Key::Ended;
     }
     return Key::Pressed;
@@ -194,7 +195,7 @@ class PosixConsole final : public Console {
   }
 
   bool fill() {
-    while (!ended_) {
+    while (!wordsEnded_) {
       const ssize_t got = ::read(0, in_, sizeof in_);
       if (got > 0) {
         pos_ = 0;
@@ -206,7 +207,7 @@ class PosixConsole final : public Console {
         awaitReady(0, POLLIN);
         continue;
       }
-      ended_ = true;
+      wordsEnded_ = true;
     }
     return false;
   }
@@ -232,7 +233,6 @@ class PosixConsole final : public Console {
         awaitReady(1, POLLOUT);
       } else {
         outputFailed_ = true;
-        ended_ = true;
       }
     }
     out_.clear();
@@ -309,7 +309,10 @@ class PosixConsole final : public Console {
   char in_[4096];  // words typed but not read yet
   size_t pos_ = 0;
   size_t len_ = 0;
-  bool ended_ = false;  // no word and no key can come any more
+  // The end of the words (a pipe's end, Ctrl-D on a terminal) does not stop a terminal
+  // from giving key presses; a terminal gone (read returns 0 in a key wait) ends both.
+  bool wordsEnded_ = false;
+  bool keysEnded_ = false;
 
   std::string out_;
   bool outputFailed_ = false;

@@ -4,7 +4,9 @@
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // "UTF-8", "utf8" and "Utf_8" all name the same character set.
 bool namesUtf8(std::string_view codeset) {
@@ -22,15 +24,13 @@ struct Letter {
 
 // The accented Latin letters of code page 437.
 constexpr Letter kLetters[] = {
-    {U'\u00c4', 0x8E}, {U'\u00c5', 0x8F}, {U'\u00c6', 0x92}, {U'\u00c7', 0x80},
-    {U'\u00c9', 0x90}, {U'\u00d1', 0xA5}, {U'\u00d6', 0x99}, {U'\u00dc', 0x9A},
-    {U'\u00df', 0xE1}, {U'\u00e0', 0x85}, {U'\u00e1', 0xA0}, {U'\u00e2', 0x83},
-    {U'\u00e4', 0x84}, {U'\u00e5', 0x86}, {U'\u00e6', 0x91}, {U'\u00e7', 0x87},
-    {U'\u00e8', 0x8A}, {U'\u00e9', 0x82}, {U'\u00ea', 0x88}, {U'\u00eb', 0x89},
-    {U'\u00ec', 0x8D}, {U'\u00ed', 0xA1}, {U'\u00ee', 0x8C}, {U'\u00ef', 0x8B},
-    {U'\u00f1', 0xA4}, {U'\u00f2', 0x95}, {U'\u00f3', 0xA2}, {U'\u00f4', 0x93},
-    {U'\u00f6', 0x94}, {U'\u00f9', 0x97}, {U'\u00fa', 0xA3}, {U'\u00fb', 0x96},
-    {U'\u00fc', 0x81}, {U'\u00ff', 0x98},
+    {U'\u00c4', 0x8E}, {U'\u00c5', 0x8F}, {U'\u00c6', 0x92}, {U'\u00c7', 0x80}, {U'\u00c9', 0x90},
+    {U'\u00d1', 0xA5}, {U'\u00d6', 0x99}, {U'\u00dc', 0x9A}, {U'\u00df', 0xE1}, {U'\u00e0', 0x85},
+    {U'\u00e1', 0xA0}, {U'\u00e2', 0x83}, {U'\u00e4', 0x84}, {U'\u00e5', 0x86}, {U'\u00e6', 0x91},
+    {U'\u00e7', 0x87}, {U'\u00e8', 0x8A}, {U'\u00e9', 0x82}, {U'\u00ea', 0x88}, {U'\u00eb', 0x89},
+    {U'\u00ec', 0x8D}, {U'\u00ed', 0xA1}, {U'\u00ee', 0x8C}, {U'\u00ef', 0x8B}, {U'\u00f1', 0xA4},
+    {U'\u00f2', 0x95}, {U'\u00f3', 0xA2}, {U'\u00f4', 0x93}, {U'\u00f6', 0x94}, {U'\u00f9', 0x97},
+    {U'\u00fa', 0xA3}, {U'\u00fb', 0x96}, {U'\u00fc', 0x81}, {U'\u00ff', 0x98},
 };
 
 char codePageByte(char32_t code) {

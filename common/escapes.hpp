@@ -18,6 +18,8 @@ inline constexpr const char* kCursorUp = "\x1b[A";
 
 // Cursor to the given column of its line, 1 being the leftmost: back to where the text
 // above the progress bar left off.
-inline std::string cursorToColumn(int column) { return "\x1b[" + std::to_string(column) + "G"; }
+inline std::string cursorToColumn(int column) {
+  return "\x1b[" + std::to_string(column) + "G";
+}
 
 }  // namespace esc

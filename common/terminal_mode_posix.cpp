@@ -13,10 +13,10 @@ namespace {
 
 // Shared with the signal handlers, so kept to plain data. The handlers run only while a key
 // wait holds the mode: the signals are blocked whenever these change.
-termios gFound;                       // the mode the key wait found
-volatile sig_atomic_t gFd = -1;       // the terminal
-volatile sig_atomic_t gChanged = 0;   // the terminal is in the key-wait mode now
-volatile sig_atomic_t gWaiting = 0;   // a key wait is in progress
+termios gFound;                      // the mode the key wait found
+volatile sig_atomic_t gFd = -1;      // the terminal
+volatile sig_atomic_t gChanged = 0;  // the terminal is in the key-wait mode now
+volatile sig_atomic_t gWaiting = 0;  // a key wait is in progress
 
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 constexpr int kCount = sizeof kHandled / sizeof kHandled[0];
@@ -44,7 +44,9 @@ void restoreFoundMode() {
   gChanged = 0;
 }
 
-void restoreAtExit() { restoreFoundMode(); }
+void restoreAtExit() {
+  restoreFoundMode();
+}
 
 sigset_t handledSignals() {
   sigset_t set;

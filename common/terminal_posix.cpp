@@ -21,10 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr size_t kFlushAt = 64 * 1024;          // a long table goes out in large writes
-constexpr milliseconds kProgressDelay{500};     // quick work shows no bar at all
-constexpr milliseconds kProgressEvery{100};     // the bar is redrawn at most this often
-constexpr int kKeyTailMilliseconds = 20;        // the bytes of one key press come together
+constexpr size_t kFlushAt = 64 * 1024;       // a long table goes out in large writes
+constexpr milliseconds kProgressDelay{500};  // quick work shows no bar at all
+constexpr milliseconds kProgressEvery{100};  // the bar is redrawn at most this often
+constexpr int kKeyTailMilliseconds = 20;     // the bytes of one key press come together
 constexpr int kTabWidth = 8;
 
 bool isSpace(char c) {
@@ -47,7 +47,8 @@ void awaitReady(int fd, short events) {
 bool awaitInput(int milliseconds) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd ready{0, POLLIN, 0};
     const int got = poll(&ready, 1, static_cast<int>(std::max<long long>(0, left.count())));
     if (got > 0) return true;
@@ -71,15 +72,17 @@ bool readByte(unsigned char& byte) {
 }
 
 // A further byte of the key press just read, if it follows at once.
-bool tailByte(unsigned char& byte) { return awaitInput(kKeyTailMilliseconds) && readByte(byte); }
+bool tailByte(unsigned char& byte) {
+  return awaitInput(kKeyTailMilliseconds) && readByte(byte);
+}
 
 class PosixConsole final : public Console {
  public:
   PosixConsole()
       : inputTerminal_(isatty(0) == 1),
         outputTerminal_(isatty(1) == 1),
-        unicode_(localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                              std::getenv("LANG"))) {}
+        unicode_(
+            localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {}
 
   ~PosixConsole() override {
     hideProgress();
@@ -152,7 +155,9 @@ class PosixConsole final : public Console {
   }
 
  private:
+  // A read or a key wait also means that any work under way is over.
   void prepareToRead() {
+    working_ = false;
     hideProgress();
     flush();
   }
@@ -328,4 +333,6 @@ class PosixConsole final : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> openTerminalConsole() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<Console> openTerminalConsole() {
+  return std::make_unique<PosixConsole>();
+}

@@ -1,8 +1,8 @@
 // Which locale names mean UTF-8, in which order the variables count, and the code page 437
 // form of the programs' accented texts.
-#include <gtest/gtest.h>
-
 #include "charset.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -43,8 +43,9 @@ int facts(Console& console) {
   const auto size = console.size();
   console.write(std::string("terminal ") + (console.isTerminal() ? "yes" : "no") + "\n");
   console.write(std::string("unicode ") + (console.unicode() ? "yes" : "no") + "\n");
-  console.write("size " + (size ? std::to_string(size->columns) + "x" + std::to_string(size->rows)
-                                : std::string("none")) +
+  console.write("size " +
+                (size ? std::to_string(size->columns) + "x" + std::to_string(size->rows)
+                      : std::string("none")) +
                 "\n");
   return 0;
 }

@@ -13,7 +13,8 @@ namespace {
 
 using namespace screens;
 
-PipeResult runUrna(const std::string& input, const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"}) {
+PipeResult runUrna(const std::string& input,
+                   const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"}) {
   PipeOptions options;
   options.env = childEnvironment(locale);
   return runPiped(URNA_BINARY, input, options);
@@ -42,9 +43,9 @@ TEST_P(UrnaPipedAccents, PopulationRunIsExactAndAccentsFollowTheLocale) {
   const std::string listing = kClear + "\n\nLa tua popolazione " + e +
                               " formata da ---> { 1 ; 2 ; 3 }" + "\n\nLa media " + e + " 2" +
                               "\nLa varianza " + e + " 0.666667";
-  EXPECT_EQ(run.out, kMenu + kAskN + kAskValues + "\n\tn1: " + kAskValues + "\n\tn2: " +
-                         kAskValues + "\n\tn3: " + askSampleSize("3") + listing + kMenu +
-                         kFarewell);
+  EXPECT_EQ(run.out, kMenu + kAskN + kAskValues + "\n\tn1: " + kAskValues +
+                         "\n\tn2: " + kAskValues + "\n\tn3: " + askSampleSize("3") + listing +
+                         kMenu + kFarewell);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndCase{"NothingAtAll", "", kMenu}, EndCase{"AtN", "1", kMenu + kAskN},
                     EndCase{"AtNAfterRefusals", "1 2 501 x", kAskN + kAskN + kAskN + kAskN},
                     EndCase{"AtAValue", "1 3 2 1", kAskValues + "\n\tn3: "},
-                    EndCase{"AtADuplicateValue", "1 3 2 2", "\n\tn2:    Dato gi\xc3\xa0 inserito!\n\tn2: "},
+                    EndCase{"AtADuplicateValue", "1 3 2 2",
+                            "\n\tn2:    Dato gi\xc3\xa0 inserito!\n\tn2: "},
                     EndCase{"AtTheSampleSize", "1\n3\n2\n1\n3\n", askSampleSize("3")},
                     EndCase{"AtTheMenuAfterTheListing", "1 3 2 1 3 2", "0.666667" + kMenu},
-                    EndCase{"AtTheMenuAfterARefusal", "4",
-                            kMenu + kRefuseGraph + kMenu},
+                    EndCase{"AtTheMenuAfterARefusal", "4", kMenu + kRefuseGraph + kMenu},
                     EndCase{"InsideAWordWithoutLineBreak", "1 3 2 1 3 2 5x", kMenu + kMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -157,15 +157,15 @@ TEST_P(UrnaTerminalSignals, EndsByTheSignalWithTheModeAsFound) {
   EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode())) << "echo or line mode left off";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, UrnaTerminalSignals,
-    testing::Values(SignalCase{"CtrlCInKeyWait", true, "\x03", 0, SIGINT},
-                    SignalCase{"CtrlBackslashInKeyWait", true, "\x1c", 0, SIGQUIT},
-                    SignalCase{"SigintInKeyWait", true, "", SIGINT, SIGINT},
-                    SignalCase{"SigtermInKeyWait", true, "", SIGTERM, SIGTERM},
-                    SignalCase{"SighupInKeyWait", true, "", SIGHUP, SIGHUP},
-                    SignalCase{"CtrlCAtThePrompt", false, "\x03", 0, SIGINT}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, UrnaTerminalSignals,
+                         testing::Values(SignalCase{"CtrlCInKeyWait", true, "\x03", 0, SIGINT},
+                                         SignalCase{"CtrlBackslashInKeyWait", true, "\x1c", 0,
+                                                    SIGQUIT},
+                                         SignalCase{"SigintInKeyWait", true, "", SIGINT, SIGINT},
+                                         SignalCase{"SigtermInKeyWait", true, "", SIGTERM, SIGTERM},
+                                         SignalCase{"SighupInKeyWait", true, "", SIGHUP, SIGHUP},
+                                         SignalCase{"CtrlCAtThePrompt", false, "\x03", 0, SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LocaleCase {
   const char* name;
@@ -185,8 +185,7 @@ TEST_P(UrnaTerminalAccents, AccentedLettersFollowTheLocale) {
   const std::string& out = pty->output();
   EXPECT_NE(out.find("La tua popolazione " + e + " formata da ---> { 1 ; 2 ; 3 }"),
             std::string::npos);
-  EXPECT_NE(out.find("La media " + e + " 2\r\nLa varianza " + e + " 0.666667"),
-            std::string::npos);
+  EXPECT_NE(out.find("La media " + e + " 2\r\nLa varianza " + e + " 0.666667"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,8 +101,8 @@ PipeResult runPiped(const std::string& program, std::string_view input,
     pollfd fds[3] = {{toChild, POLLOUT, 0}, {fromChild, POLLIN, 0}, {errors, POLLIN, 0}};
     if (poll(fds, 3, millisecondsLeft(deadline)) < 0 && errno != EINTR) break;
     if (toChild >= 0 && fds[0].revents != 0) {
-      const ssize_t put = write(toChild, input.data() + result.inputTaken,
-                                input.size() - result.inputTaken);
+      const ssize_t put =
+          write(toChild, input.data() + result.inputTaken, input.size() - result.inputTaken);
       if (put > 0) result.inputTaken += static_cast<size_t>(put);
       if ((put < 0 && errno != EAGAIN && errno != EINTR) || result.inputTaken == input.size()) {
         closeFd(toChild);

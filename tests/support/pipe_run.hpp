@@ -24,7 +24,7 @@ struct PipeOptions {
 struct PipeResult {
   std::string out;
   std::string err;
-  int status = 0;         // as waitpid gives it
+  int status = 0;  // as waitpid gives it
   bool timedOut = false;
   size_t inputTaken = 0;  // bytes of the input the program's pipe accepted before it closed
 

@@ -139,7 +139,9 @@ PtySession::~PtySession() {
   close(master_);
 }
 
-void PtySession::type(std::string_view bytes) { writeAll(master_, bytes.data(), bytes.size()); }
+void PtySession::type(std::string_view bytes) {
+  writeAll(master_, bytes.data(), bytes.size());
+}
 
 void PtySession::readOutput(Duration timeout) {
   pollfd ready{master_, POLLIN, 0};
@@ -185,7 +187,9 @@ bool PtySession::waitForMode(const std::function<bool(const termios&)>& test, Du
   }
 }
 
-void PtySession::signal(int sig) const { kill(pid_, sig); }
+void PtySession::signal(int sig) const {
+  kill(pid_, sig);
+}
 
 void PtySession::collectEvents(Duration timeout) {
   pollfd ready{events_, POLLIN, 0};
@@ -225,6 +229,10 @@ bool sameMode(const termios& a, const termios& b) {
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-bool keyWaitMode(const termios& mode) { return (mode.c_lflag & (ICANON | ECHO)) == 0; }
+bool keyWaitMode(const termios& mode) {
+  return (mode.c_lflag & (ICANON | ECHO)) == 0;
+}
 
-bool lineMode(const termios& mode) { return (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
+bool lineMode(const termios& mode) {
+  return (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}

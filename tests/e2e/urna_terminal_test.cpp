@@ -71,11 +71,11 @@ TEST_F(UrnaTerminal, KeyWaitBlocksUntilAKeyAndDoesNotEchoIt) {
   reachKeyWait();
   expectWaiting();
   const size_t before = pty->output().size();
-  pty->type("#");
+  pty->type("\xc3\xa8");  // the key è of an Italian keyboard: two bytes, one key
   ASSERT_TRUE(pty->expect("scelta: "));
   EXPECT_EQ(pty->output().substr(before), onTerminal(screens::kMenu))
       << "the key must lead straight back to the menu, unechoed";
-  leave();
+  leave();  // nothing of the key is left over to spoil the next word
   EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode()));
 }
 
@@ -108,10 +108,10 @@ TEST_F(UrnaTerminal, CtrlZInAKeyWaitStopsWithTheModeAsFoundAndResumesWaiting) {
   ASSERT_TRUE(resumed && WIFCONTINUED(*resumed));
   ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "resumed without the key-wait mode";
   expectWaiting();
-  pty->type("#");
+  pty->type("\x1b[A");  // an arrow key: one key press of three bytes
   ASSERT_TRUE(pty->expect("scelta: "));
   leave();
-  EXPECT_EQ(pty->output().find('#'), std::string::npos);
+  EXPECT_EQ(pty->output().find("[A"), std::string::npos);
   EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode()));
 }
 

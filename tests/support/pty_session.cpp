@@ -98,6 +98,7 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options) {
     throw std::runtime_error("openpty failed");
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, O_NONBLOCK);  // reads and writes are bounded by poll
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   tcgetattr(slave_, &initial_);
   int report[2];
@@ -140,7 +141,19 @@ PtySession::~PtySession() {
 }
 
 void PtySession::type(std::string_view bytes) {
-  writeAll(master_, bytes.data(), bytes.size());
+  // Bounded: a program that reads nothing while the terminal's input queue fills must fail
+  // the test, not hang it.
+  const auto deadline = Clock::now() + kPatience;
+  while (!bytes.empty()) {
+    pollfd ready{master_, POLLOUT, 0};
+    if (poll(&ready, 1, millisecondsLeft(deadline)) <= 0) {
+      throw std::runtime_error("the terminal took no more input");
+    }
+    const ssize_t put = write(master_, bytes.data(), bytes.size());
+    if (put < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (put <= 0) throw std::runtime_error("writing to the terminal failed");
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
 }
 
 void PtySession::readOutput(Duration timeout) {

@@ -1,5 +1,5 @@
 // The console of a real process: standard input and output, a terminal or a pipe.
-// Opening it sets up the terminal handling; the console restores the terminal when it goes.
+// The terminal's mode changes only for the length of each key wait and is always given back.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,92 @@
+// Locale character set detection from the environment, and the UTF-8 to code page 437
+// conversion of the programs' texts.
+#include "charset.hpp"
+
+namespace {
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "UTF-8", "utf8" and "Utf_8" all name the same character set.
+bool namesUtf8(std::string_view codeset) {
+  std::string plain;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') plain += lower(c);
+  }
+  return plain == "utf8";
+}
+
+struct Letter {
+  char32_t code;
+  unsigned char byte;
+};
+
+// The accented Latin letters of code page 437.
+constexpr Letter kLetters[] = {
+    {U'\u00c4', 0x8E}, {U'\u00c5', 0x8F}, {U'\u00c6', 0x92}, {U'\u00c7', 0x80}, {U'\u00c9', 0x90},
+    {U'\u00d1', 0xA5}, {U'\u00d6', 0x99}, {U'\u00dc', 0x9A}, {U'\u00df', 0xE1}, {U'\u00e0', 0x85},
+    {U'\u00e1', 0xA0}, {U'\u00e2', 0x83}, {U'\u00e4', 0x84}, {U'\u00e5', 0x86}, {U'\u00e6', 0x91},
+    {U'\u00e7', 0x87}, {U'\u00e8', 0x8A}, {U'\u00e9', 0x82}, {U'\u00ea', 0x88}, {U'\u00eb', 0x89},
+    {U'\u00ec', 0x8D}, {U'\u00ed', 0xA1}, {U'\u00ee', 0x8C}, {U'\u00ef', 0x8B}, {U'\u00f1', 0xA4},
+    {U'\u00f2', 0x95}, {U'\u00f3', 0xA2}, {U'\u00f4', 0x93}, {U'\u00f6', 0x94}, {U'\u00f9', 0x97},
+    {U'\u00fa', 0xA3}, {U'\u00fb', 0x96}, {U'\u00fc', 0x81}, {U'\u00ff', 0x98},
+};
+
+char codePageByte(char32_t code) {
+  for (const Letter& letter : kLetters) {
+    if (letter.code == code) return static_cast<char>(letter.byte);
+  }
+  return '?';
+}
+
+}  // namespace
+
+bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+  const char* name = nullptr;
+  for (const char* candidate : {lcAll, lcCtype, lang}) {
+    if (candidate != nullptr && *candidate != '\0') {
+      name = candidate;
+      break;
+    }
+  }
+  if (name == nullptr) return false;  // the C locale: plain ASCII
+  // language_TERRITORY.codeset@modifier; a bare codeset is taken as it stands.
+  std::string_view locale(name);
+  locale = locale.substr(0, locale.find('@'));
+  const size_t dot = locale.find('.');
+  return namesUtf8(dot == std::string_view::npos ? locale : locale.substr(dot + 1));
+}
+
+std::string toCodePage437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07;
+    }
+    size_t got = 1;
+    while (length != 0 && got < length && i + got < utf8.size() &&
+           (static_cast<unsigned char>(utf8[i + got]) & 0xC0) == 0x80) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + got]) & 0x3F);
+      ++got;
+    }
+    // A broken sequence stands for one unknown character and resumes after its lead byte.
+    out += (length != 0 && got == length) ? codePageByte(code) : '?';
+    i += (length != 0 && got == length) ? length : 1;
+  }
+  return out;
+}

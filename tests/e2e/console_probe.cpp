@@ -1,0 +1,63 @@
+// A small program over the process console, for the console features no program dialogue
+// reaches yet: the timed key wait, the progress bar and the terminal's facts.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "terminal.hpp"
+
+namespace {
+
+// "keyfor MS": one timed key wait, then what became of it.
+int keyFor(Console& console, int milliseconds) {
+  console.write("ready\n");
+  switch (console.waitKeyFor(milliseconds)) {
+    case Console::Key::Pressed:
+      console.write("pressed\n");
+      break;
+    case Console::Key::TimedOut:
+      console.write("timed out\n");
+      break;
+    case Console::Key::Ended:
+      console.write("ended\n");
+      break;
+  }
+  return 0;
+}
+
+// "progress MS": a line under way, then work reporting its progress for that long.
+int progress(Console& console, int milliseconds) {
+  console.write("\twork");
+  const auto start = std::chrono::steady_clock::now();
+  const auto length = std::chrono::milliseconds(milliseconds);
+  for (auto now = start; now - start < length; now = std::chrono::steady_clock::now()) {
+    console.progress(static_cast<double>((now - start).count()) / length.count());
+  }
+  console.progressDone();
+  console.write(" done\n");
+  return 0;
+}
+
+// "facts": what a drawing in the terminal would ask.
+int facts(Console& console) {
+  const auto size = console.size();
+  console.write(std::string("terminal ") + (console.isTerminal() ? "yes" : "no") + "\n");
+  console.write(std::string("unicode ") + (console.unicode() ? "yes" : "no") + "\n");
+  console.write("size " +
+                (size ? std::to_string(size->columns) + "x" + std::to_string(size->rows)
+                      : std::string("none")) +
+                "\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto console = openTerminalConsole();
+  const std::string_view what = argc > 1 ? argv[1] : "";
+  const int number = argc > 2 ? std::stoi(argv[2]) : 0;
+  if (what == "keyfor") return keyFor(*console, number);
+  if (what == "progress") return progress(*console, number);
+  if (what == "facts") return facts(*console);
+  return 2;
+}

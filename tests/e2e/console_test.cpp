@@ -1,0 +1,106 @@
+// The process console through a small probe program: the timed key wait, the progress bar
+// and the terminal's facts, on a pseudo-terminal and over pipes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+
+#include "child_process.hpp"
+#include "pipe_run.hpp"
+#include "pty_session.hpp"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct ProbeRun {
+  std::string out;
+  std::optional<int> status;
+};
+
+// Runs the probe on a terminal to its end, typing nothing.
+ProbeRun onTerminal(const std::vector<std::string>& args, PtyOptions options = {}) {
+  options.args = args;
+  if (options.env.empty()) options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  PtySession pty(CONSOLE_PROBE, options);
+  ProbeRun run;
+  run.status = pty.waitExit();
+  run.out = pty.readFor(milliseconds(100));
+  EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
+  return run;
+}
+
+PipeResult piped(const std::vector<std::string>& args) {
+  PipeOptions options;
+  options.args = args;
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  options.timeout = milliseconds(5000);
+  return runPiped(CONSOLE_PROBE, "", options);
+}
+
+bool exitedNormally(const std::optional<int>& status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+TEST(ConsoleKeyFor, GivesUpAfterItsTimeWithTheModeAsFound) {
+  const ProbeRun run = onTerminal({"keyfor", "200"});
+  EXPECT_TRUE(exitedNormally(run.status));
+  EXPECT_EQ(run.out, "ready\r\ntimed out\r\n");
+}
+
+TEST(ConsoleKeyFor, AKeyEndsItUnechoed) {
+  PtyOptions options;
+  options.args = {"keyfor", "60000"};
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  PtySession pty(CONSOLE_PROBE, options);
+  ASSERT_TRUE(pty.expect("ready\r\n"));
+  ASSERT_TRUE(pty.waitForMode(keyWaitMode));
+  pty.type("\x1b[A");  // an arrow key: one key press of three bytes
+  ASSERT_TRUE(exitedNormally(pty.waitExit()));
+  EXPECT_EQ(pty.readFor(milliseconds(100)), "pressed\r\n");
+  EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
+}
+
+TEST(ConsoleKeyFor, ReturnsAtOnceWhenTheInputIsNoTerminal) {
+  const PipeResult run = piped({"keyfor", "60000"});
+  EXPECT_TRUE(run.exitedWith(0)) << (run.timedOut ? "it waited" : "");
+  EXPECT_EQ(run.out, "ready\npressed\n");
+}
+
+TEST(ConsoleProgress, LongWorkDrawsABarBelowTheLineAndErasesIt) {
+  const ProbeRun run = onTerminal({"progress", "1500"});
+  EXPECT_TRUE(exitedNormally(run.status));
+  // "\twork" leaves the cursor at column 13; the bar goes on the next line and, when
+  // erased, the cursor goes back up to that column.
+  ASSERT_TRUE(run.out.starts_with("\twork\r\n\r[")) << run.out;
+  EXPECT_NE(run.out.find("%\x1b[K"), std::string::npos);
+  EXPECT_TRUE(run.out.ends_with("\r\x1b[K\x1b[A\x1b[13G done\r\n")) << run.out;
+}
+
+TEST(ConsoleProgress, QuickWorkDrawsNothing) {
+  const ProbeRun run = onTerminal({"progress", "50"});
+  EXPECT_EQ(run.out, "\twork done\r\n");
+}
+
+TEST(ConsoleProgress, NothingWhenTheOutputIsNoTerminal) {
+  const PipeResult run = piped({"progress", "1000"});
+  EXPECT_TRUE(run.exitedWith(0));
+  EXPECT_EQ(run.out, "\twork done\n");
+}
+
+TEST(ConsoleFacts, OnATerminal) {
+  PtyOptions options;
+  options.columns = 100;
+  options.rows = 30;
+  options.env = childEnvironment({"LANG=C"});
+  const ProbeRun run = onTerminal({"facts"}, options);
+  EXPECT_EQ(run.out, "terminal yes\r\nunicode no\r\nsize 100x30\r\n");
+}
+
+TEST(ConsoleFacts, OverAPipe) {
+  const PipeResult run = piped({"facts"});
+  EXPECT_EQ(run.out, "terminal no\nunicode yes\nsize none\n");
+}
+
+}  // namespace

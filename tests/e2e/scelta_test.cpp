@@ -1,0 +1,104 @@
+// The real decision program: the exact bytes of a piped run, the end of input half way
+// through a problem, and a full run on a terminal with every key wait counted.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+
+#include "child_process.hpp"
+#include "pipe_run.hpp"
+#include "pty_session.hpp"
+
+namespace {
+
+const std::string kCls = "\x1b[H\x1b[2J";
+const std::string kMenu =
+    kCls +
+    "\n\n\tSCELTA OPERATIVA\n\n\tPROGRAMMA DI PERASSI & BERTOCCI"
+    "\n\n\n\n\t1.Inserisci gli eventi e le probabilità\n\t2.Problema di massimo"
+    "\n\t3.Problema di minimo\n\t4.esci\n\tscelta: ";
+
+std::string probability(const std::string& somma, int e) {
+  return "\n\n\tInserisci la probabilità degli eventi\n\nSomma delle probabilità = " + somma +
+         "\n\tp(" + std::to_string(e) + "): ";
+}
+
+std::string payoff(int e, int a) {
+  return "\n\n\tInserisci il valore\nEvento " + std::to_string(e) + " : Alternativa " +
+         std::to_string(a) + " = " + kCls;
+}
+
+PipeResult runScelta(const std::string& input) {
+  PipeOptions options;
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  return runPiped(SCELTA_BINARY, input, options);
+}
+
+TEST(SceltaPiped, ShortRunWritesExactlyTheseBytes) {
+  const PipeResult run = runScelta("3 1 2 0.5 0.5\n2 10 15 20 15\n2 0 1\n4\n");
+  EXPECT_TRUE(run.exitedWith(0)) << run.status;
+  const std::string count = "\n\tNB: 2<N<50 \n\tN: ";
+  const std::string expected =
+      kMenu + "\nDevi prima inserire gli eventi e le alterantive" + kMenu + kCls +
+      "\n\n\tInserisci il numero degli eventi" + count + kCls + probability("0", 1) + kCls +
+      probability("0.5", 2) + kCls + kCls + "\n\n\tInserisci quante alternative stai studiando" +
+      count + kCls + payoff(1, 1) + payoff(1, 2) + payoff(2, 1) + payoff(2, 2) +
+      "\n\n\tAlternativa 1 Media= 15 Scarto= 5\n\n\tAlternativa 2 Media= 15 Scarto= 0" + kMenu +
+      "\n\tInserisci il livello massimo di rischio \nIl livello deve essere maggiore di 0"
+      "\n\tInserisci il livello massimo di rischio " +
+      kCls +
+      "\n\n\tProblema di massimo\n\nPer il primo criterio di scelta : Alternativa 2"
+      "\n\nPer il secondo criterio di scelta : Alternativa 2"
+      "\n\nPer il terzo criterio di scelta : Alternativa 2" +
+      kMenu + "\n\tGrazie e Arrivederci";
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(SceltaPiped, InputEndingMidProblemEndsWithOneLineBreak) {
+  const PipeResult run = runScelta("1 2 0.5");
+  EXPECT_TRUE(run.exitedWith(0)) << run.status;
+  EXPECT_EQ(run.out, kMenu + kCls + "\n\n\tInserisci il numero degli eventi\n\tNB: 2<N<50 \n\tN: " +
+                         kCls + probability("0", 1) + kCls + probability("0.5", 2) + "\n");
+}
+
+// On a terminal: each stage's words are typed, then the program must stand in exactly the
+// expected number of key waits, each answered by one key, before it asks for a word again.
+TEST(SceltaTerminal, FullRunWaitsForEveryKeyItShould) {
+  PtyOptions options;
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  PtySession pty(SCELTA_BINARY, options);
+
+  struct Stage {
+    const char* words;
+    const char* marker;  // the last text written before the key waits
+    int keyWaits;
+  };
+  const Stage stages[] = {
+      {"2\n", "alterantive", 1},                       // refused before any problem
+      {"1 2 0.3 0.6\n", "probabilit\xc3\xa0!!!", 1},   // the sum does not reach 1
+      {"0.7 2 10 15 20 15\n", "Scarto= 0", 1},         // the listing
+      {"3 -2\n", "maggiore di 0", 1},                  // a level not above 0
+      {"1\n", "Alternativa 2", 1},                     // the results
+      {"4\n", "Arrivederci", 1},                       // the farewell
+  };
+  int counted = 0;
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.words);
+    ASSERT_TRUE(pty.waitForMode(lineMode)) << "not asking for a word";
+    pty.type(stage.words);
+    ASSERT_TRUE(pty.expect(stage.marker));
+    for (int k = 0; k < stage.keyWaits; ++k) {
+      ASSERT_TRUE(pty.waitForMode(keyWaitMode)) << "missing key wait " << k + 1;
+      pty.type(" ");
+      ++counted;
+    }
+  }
+  const auto status = pty.waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the farewell's key";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_EQ(counted, 6);
+  EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
+}
+
+}  // namespace

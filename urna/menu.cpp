@@ -72,7 +72,9 @@ void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
 
 }  // namespace
 
-int runUrna(Console& console) { return runUrna(console, noScreen); }
+int runUrna(Console& console) {
+  return runUrna(console, noScreen);
+}
 
 int runUrna(Console& console, const ScreenOpener& openScreen) {
   Urna urna;

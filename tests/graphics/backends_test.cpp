@@ -46,12 +46,12 @@ class Environment {
 };
 
 Environment offscreen() {
-  return Environment{{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", nullptr},
-                     {"WAYLAND_DISPLAY", nullptr}};
+  return Environment{
+      {"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
 }
 Environment noDisplay() {
-  return Environment{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr},
-                     {"WAYLAND_DISPLAY", nullptr}};
+  return Environment{
+      {"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
 }
 
 Canvas reference(const Urna& table) {
@@ -119,6 +119,10 @@ void windowShows(const Screen& screen, const pictures::TerminalConsole&, const C
     }
   }
   EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+}
+
+void PrintTo(const Backend& b, std::ostream* os) {
+  *os << b.name;
 }
 
 class EveryScreen : public testing::TestWithParam<Backend> {};

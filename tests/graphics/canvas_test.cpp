@@ -1,8 +1,9 @@
 // The in-memory canvas: integer lines with both end points, clipping at every edge, the
 // built-in font and the colour numbers.
+#include "canvas.hpp"
+
 #include <gtest/gtest.h>
 
-#include "canvas.hpp"
 #include "pictures.hpp"
 
 namespace {
@@ -15,6 +16,10 @@ struct LineCase {
   int x1, y1, x2, y2;
   std::string picture;  // the 8 x 5 pixels from (10, 10)
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CanvasLine : public testing::TestWithParam<LineCase> {};
 
@@ -101,15 +106,15 @@ TEST(CanvasText, LettersInTheFontWithThePositionAsTopLeftCorner) {
   Canvas canvas;
   canvas.text(10, 10, "xy", 15);
   EXPECT_EQ(region(canvas, 10, 10, 16, 8), rows({
-                                                "................",
-                                                "................",
-                                                "##...##.##...##.",
-                                                ".##.##..##...##.",
-                                                "..###....##.##..",
-                                                ".##.##....###...",
-                                                "##...##...##....",
-                                                "........###.....",
-                                            }));
+                                               "................",
+                                               "................",
+                                               "##...##.##...##.",
+                                               ".##.##..##...##.",
+                                               "..###....##.##..",
+                                               ".##.##....###...",
+                                               "##...##...##....",
+                                               "........###.....",
+                                           }));
   // A character without a glyph keeps its place and stays blank.
   Canvas spaced;
   spaced.text(10, 10, "?x", 2);

@@ -73,13 +73,11 @@ std::vector<std::string> drawing(const Record& record) {
 
 std::vector<std::string> putassiCalls(bool middle) {
   if (middle) {
-    return {"line 632 466 639 459", "line 632 452 639 459", "line 312 7 319 0",
-            "line 326 7 319 0",     "line 319 0 319 479",   "line 0 459 639 459",
-            "text 619 464 x",       "text 300 12 y"};
+    return {"line 632 466 639 459", "line 632 452 639 459", "line 312 7 319 0", "line 326 7 319 0",
+            "line 319 0 319 479",   "line 0 459 639 459",   "text 619 464 x",   "text 300 12 y"};
   }
-  return {"line 632 466 639 459", "line 632 452 639 459", "line 13 7 20 0",
-          "line 27 7 20 0",       "line 20 0 20 479",     "line 0 459 639 459",
-          "text 619 464 x",       "text 5 12 y"};
+  return {"line 632 466 639 459", "line 632 452 639 459", "line 13 7 20 0", "line 27 7 20 0",
+          "line 20 0 20 479",     "line 0 459 639 459",   "text 619 464 x", "text 5 12 y"};
 }
 
 TEST(Putassi, DrawsTheEightItemsInOrder) {
@@ -98,6 +96,7 @@ TEST(Putassi, DrawsTheEightItemsInOrder) {
 }
 
 // The corners of the axes; everything else lit is the two axes themselves.
+// clang-format off
 const std::string kArrowRight = rows({
     "............................",  // y 448, from x 612
     "............................",
@@ -172,6 +171,7 @@ const std::string kArrowTopLeft = rows({
     ".......##...........#...........",
     ".....###............#...........",
 });
+// clang-format on
 
 struct AxesCase {
   const char* name;
@@ -180,6 +180,10 @@ struct AxesCase {
   int topX;  // left edge of the picture of the top arrowhead
   const std::string* top;
 };
+
+void PrintTo(const AxesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PutassiPixels : public testing::TestWithParam<AxesCase> {};
 
@@ -220,6 +224,10 @@ struct PointsCase {
   std::vector<std::array<int, 2>> visible;  // the green pixels, in row order
 };
 
+void PrintTo(const PointsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GraficoPoints : public testing::TestWithParam<PointsCase> {};
 
 TEST_P(GraficoPoints, LandOnTheirPixels) {
@@ -241,7 +249,8 @@ TEST_P(GraficoPoints, LandOnTheirPixels) {
   // One putpixel in colour 2 per row, in row order, after the eight items of the axes.
   const std::vector<std::string> calls = drawing(record);
   ASSERT_EQ(calls.size(), 8 + static_cast<size_t>(c.urna.num));
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 8), putassiCalls(c.axis == 319));
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 8),
+            putassiCalls(c.axis == 319));
   if (c.visible.size() == static_cast<size_t>(c.urna.num)) {
     for (size_t k = 0; k < c.visible.size(); ++k) {
       EXPECT_EQ(calls[8 + k], "pixel " + std::to_string(c.visible[k][0]) + " " +
@@ -263,26 +272,51 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Tables, GraficoPoints,
     testing::Values(
-        PointsCase{"Middle", pictures::tableOf({{-1.5f, 3}, {0.25f, 1}}), 319, {{289, 179}, {324, 219}}},
+        PointsCase{
+            "Middle", pictures::tableOf({{-1.5f, 3}, {0.25f, 1}}), 319, {{289, 179}, {324, 219}}},
         PointsCase{"MiddleFromJustBelowZero", pictures::tableOf({{-0.001f, 1}}), 319, {{318, 219}}},
         PointsCase{"MiddleFrequencyTwelveIsAboveTheScreen",
-                   pictures::tableOf({{-1, 12}, {0, 11.99f}, {1, 30}}), 319, {{319, 0}}},
-        PointsCase{"MiddleTruncatesTowardZero", pictures::tableOf({{-15.975f, 1}}), 319, {{0, 219}}},
+                   pictures::tableOf({{-1, 12}, {0, 11.99f}, {1, 30}}),
+                   319,
+                   {{319, 0}}},
+        PointsCase{
+            "MiddleTruncatesTowardZero", pictures::tableOf({{-15.975f, 1}}), 319, {{0, 219}}},
         PointsCase{"LeftFromZeroTenRows",
                    rowsOfValues({0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f},
                                 {1, 1, 1, 1, 1, 4, 1, 1, 1, 1}),
                    20,
-                   {{20, 422}, {46, 422}, {73, 422}, {99, 422}, {126, 422}, {152, 311},
-                    {179, 422}, {205, 422}, {232, 422}, {258, 422}}},
-        PointsCase{"LeftFourValuesThreeDraws", pictures::fourValuesThreeDraws(), 20,
-                   {{73, 422}, {90, 348}, {108, 237}, {126, 89}, {143, 15}, {161, 15}, {179, 89},
-                    {196, 237}, {214, 348}, {232, 422}}},
-        PointsCase{"LeftSevenRows", rowsOfValues({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}), 20,
-                   {{97, 405}, {174, 405}, {251, 405}, {328, 405}, {405, 405}, {482, 405},
-                    {559, 405}}},
+                   {{20, 422},
+                    {46, 422},
+                    {73, 422},
+                    {99, 422},
+                    {126, 422},
+                    {152, 311},
+                    {179, 422},
+                    {205, 422},
+                    {232, 422},
+                    {258, 422}}},
+        PointsCase{"LeftFourValuesThreeDraws",
+                   pictures::fourValuesThreeDraws(),
+                   20,
+                   {{73, 422},
+                    {90, 348},
+                    {108, 237},
+                    {126, 89},
+                    {143, 15},
+                    {161, 15},
+                    {179, 89},
+                    {196, 237},
+                    {214, 348},
+                    {232, 422}}},
+        PointsCase{
+            "LeftSevenRows",
+            rowsOfValues({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}),
+            20,
+            {{97, 405}, {174, 405}, {251, 405}, {328, 405}, {405, 405}, {482, 405}, {559, 405}}},
         PointsCase{"HugeValuesAreClippedNotConverted",
                    pictures::tableOf({{0, 1}, {1e30f, -1e30f}, {3.4e38f, kInf}, {kInf, 3.4e38f}}),
-                   20, {{20, 365}}},
+                   20,
+                   {{20, 365}}},
         PointsCase{"EmptyTableDrawsTheAxesAlone", pictures::tableOf({}), 20, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -62,8 +62,16 @@ Canvas graphOfTheExample() {
   int16_t mg = 0;
   screen.initgraph(dg, mg, "");
   putassi(screen, 1);
-  for (const auto& [x, y] : {std::pair{73, 422}, {90, 348}, {108, 237}, {126, 89}, {143, 15},
-                             {161, 15}, {179, 89}, {196, 237}, {214, 348}, {232, 422}}) {
+  for (const auto& [x, y] : {std::pair{73, 422},
+                             {90, 348},
+                             {108, 237},
+                             {126, 89},
+                             {143, 15},
+                             {161, 15},
+                             {179, 89},
+                             {196, 237},
+                             {214, 348},
+                             {232, 422}}) {
     screen.putpixel(x, y, 2);
   }
   return screen.canvas();
@@ -89,6 +97,10 @@ struct FitCase {
   int width, height, left, top;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TerminalFitting : public testing::TestWithParam<FitCase> {};
 
 TEST_P(TerminalFitting, LargestPictureOfTheCanvasShapeThatFits) {
@@ -100,7 +112,8 @@ TEST_P(TerminalFitting, LargestPictureOfTheCanvasShapeThatFits) {
   EXPECT_EQ(fit.height, c.height);
   EXPECT_EQ(fit.left, c.left);
   EXPECT_EQ(fit.top, c.top);
-  const Console::Size shown = c.size.columns < 1 || c.size.rows < 1 ? Console::Size{80, 24} : c.size;
+  const Console::Size shown =
+      c.size.columns < 1 || c.size.rows < 1 ? Console::Size{80, 24} : c.size;
   EXPECT_LE(fit.left + (fit.width + fit.dotsAcross - 1) / fit.dotsAcross, shown.columns);
   EXPECT_LE(fit.top + (fit.height + fit.dotsDown - 1) / fit.dotsDown, shown.rows);
   EXPECT_EQ(fit.dotX(639), fit.width - 1);
@@ -113,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"Ascii80x24", {80, 24}, false, 64, 24, 8, 0},
                     FitCase{"BrailleWide200x60", {200, 60}, true, 320, 240, 20, 0},
                     FitCase{"BrailleNarrow40x50", {40, 50}, true, 80, 60, 0, 17},
-                    FitCase{"BrailleHugeKeepsOnePixelPerDot", {1000, 500}, true, 640, 480, 340, 190},
+                    FitCase{
+                        "BrailleHugeKeepsOnePixelPerDot", {1000, 500}, true, 640, 480, 340, 190},
                     FitCase{"AsciiHuge", {1000, 500}, false, 640, 240, 180, 130},
                     FitCase{"BrailleOneCell", {1, 1}, true, 2, 1, 0, 0},
                     FitCase{"AsciiOneCell", {1, 1}, false, 1, 1, 0, 0},
@@ -125,6 +139,10 @@ struct DrawCase {
   Console::Size size;
   bool unicode;
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TerminalDrawing : public testing::TestWithParam<DrawCase> {};
 
@@ -175,9 +193,9 @@ TEST(TerminalScreen, AlternateScreenWhileTheGraphIsUpThenBack) {
     EXPECT_EQ(screen.left, 1);
     EXPECT_EQ(screen.colour, 0);
     if (!unicode) {
-      EXPECT_TRUE(std::all_of(console.out.begin(), console.out.end(),
-                              [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-          << "bytes beyond plain ASCII";
+      EXPECT_TRUE(std::all_of(console.out.begin(), console.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) << "bytes beyond plain ASCII";
     }
   }
 }

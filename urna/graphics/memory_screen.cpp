@@ -11,10 +11,14 @@ void MemoryScreen::initgraph(int16_t& driver, int16_t& mode, std::string_view) {
   colour_ = colour::kWhite;
 }
 
-void MemoryScreen::line(int x1, int y1, int x2, int y2) { canvas_.line(x1, y1, x2, y2, colour_); }
+void MemoryScreen::line(int x1, int y1, int x2, int y2) {
+  canvas_.line(x1, y1, x2, y2, colour_);
+}
 
 void MemoryScreen::outtextxy(int x, int y, std::string_view text) {
   canvas_.text(x, y, text, colour_);
 }
 
-void MemoryScreen::putpixel(int x, int y, int colour) { canvas_.plot(x, y, colour); }
+void MemoryScreen::putpixel(int x, int y, int colour) {
+  canvas_.plot(x, y, colour);
+}

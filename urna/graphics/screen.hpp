@@ -35,4 +35,6 @@ class Screen {
 using ScreenOpener = std::function<std::unique_ptr<Screen>(Console&)>;
 
 // The opener of a run that has no graphics screen at all.
-inline std::unique_ptr<Screen> noScreen(Console&) { return nullptr; }
+inline std::unique_ptr<Screen> noScreen(Console&) {
+  return nullptr;
+}

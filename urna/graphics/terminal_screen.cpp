@@ -31,7 +31,6 @@ struct Dots {
     if (x < 0 || y < 0 || x >= width || y >= height) return colour::kBlack;
     return colour[static_cast<size_t>(y) * width + x];
   }
-  bool lit(int x, int y) const { return at(x, y) != colour::kBlack; }
 };
 
 Dots reduce(const Canvas& canvas, const TerminalFit& fit) {
@@ -59,15 +58,18 @@ void appendBraille(std::string& out, unsigned pattern) {
 // Bits of the braille dots by column and row within the cell.
 constexpr unsigned kBrailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// A plain character that follows the lit dots around it, so lines stay lines.
+// A plain character that follows the dots of the same colour around it, so lines stay lines
+// and a point beside an axis stays a point.
 char asciiShape(const Dots& dots, int x, int y) {
-  const bool across = dots.lit(x - 1, y) || dots.lit(x + 1, y);
-  const bool down = dots.lit(x, y - 1) || dots.lit(x, y + 1);
+  const uint8_t c = dots.at(x, y);
+  const auto same = [&](int dx, int dy) { return dots.at(x + dx, y + dy) == c; };
+  const bool across = same(-1, 0) || same(1, 0);
+  const bool down = same(0, -1) || same(0, 1);
   if (across && down) return '+';
   if (across) return '-';
   if (down) return '|';
-  if (dots.lit(x + 1, y - 1) || dots.lit(x - 1, y + 1)) return '/';
-  if (dots.lit(x - 1, y - 1) || dots.lit(x + 1, y + 1)) return '\\';
+  if (same(1, -1) || same(-1, 1)) return '/';
+  if (same(-1, -1) || same(1, 1)) return '\\';
   return '*';
 }
 

@@ -132,12 +132,16 @@ class WindowScreen final : public MemoryScreen {
 
 }  // namespace
 
-bool windowBackendBuilt() { return true; }
+bool windowBackendBuilt() {
+  return true;
+}
 
 std::unique_ptr<Screen> openWindowScreen(Console& console) {
   if (!displayAvailable()) return nullptr;
-  // The console keeps its own handling of interrupts.
+  // The console keeps its own handling of interrupts, and the picture goes straight to the
+  // window's own pixels: scaling is ours, so no graphics library needs loading.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   int scale = 1;
   SDL_Rect usable;

@@ -169,19 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Backend{"Window", true, openWindowScreen, windowShows}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OpenScreen, WindowWhenADisplayIsThereElseTerminalElseNone) {
+TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
+  const Environment environment = noDisplay();
   pictures::TerminalConsole terminal(true);
   pictures::TerminalConsole pipe(false);
-  {
-    const Environment environment = noDisplay();
-    EXPECT_EQ(openWindowScreen(pipe), nullptr);
-    const auto screen = openScreen(terminal);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(windowPixels(*screen), std::nullopt);
-    EXPECT_EQ(openScreen(pipe), nullptr);
-  }
+  EXPECT_EQ(openWindowScreen(pipe), nullptr);
+  const auto screen = openScreen(terminal);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(windowPixels(*screen), std::nullopt);
+  EXPECT_EQ(openScreen(pipe), nullptr);
+  EXPECT_TRUE(pipe.out.empty());
+}
+
+TEST(OpenScreen, WindowWhenADisplayIsThere) {
   if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
   const Environment environment = offscreen();
+  pictures::TerminalConsole pipe(false);
   const auto screen = openScreen(pipe);
   ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
   int16_t dg = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "entry.hpp"
 #include "memory_screen.hpp"
 #include "open_screen.hpp"
 #include "palette.hpp"
@@ -194,6 +195,29 @@ TEST(OpenScreen, WindowWhenADisplayIsThere) {
   screen->closegraph();
   EXPECT_EQ(windowPixels(*screen), std::nullopt);
   EXPECT_TRUE(pipe.out.empty());
+}
+
+TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
+  if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
+  const Environment environment = offscreen();
+  pictures::TerminalConsole console(false);
+  console.timeouts = 3;
+  Urna urna = pictures::fourValuesThreeDraws();
+  grafico(console, urna, openWindowScreen);
+  EXPECT_EQ(console.timedOut, 3);
+  EXPECT_EQ(console.keyWaits, 1);
+  // The input ends while the window waits: the window closes and the run ends.
+  console.keysLeft = 0;
+  const Screen* opened = nullptr;
+  EXPECT_THROW(grafico(console, urna,
+                       [&](Console& c) {
+                         auto screen = openWindowScreen(c);
+                         opened = screen.get();
+                         return screen;
+                       }),
+               InputEnded);
+  EXPECT_NE(opened, nullptr);
+  EXPECT_TRUE(console.out.empty());
 }
 
 }  // namespace

@@ -86,7 +86,14 @@ class TerminalConsole final : public Console {
     if (onKey) onKey();
     return keysLeft-- > 0;
   }
-  Key waitKeyFor(int) override { return waitKey() ? Key::Pressed : Key::Ended; }
+  Key waitKeyFor(int) override {
+    if (timeouts > 0) {
+      --timeouts;
+      ++timedOut;
+      return Key::TimedOut;
+    }
+    return waitKey() ? Key::Pressed : Key::Ended;
+  }
   bool isTerminal() const override { return terminal_; }
   bool unicode() const override { return utf8_; }
   std::optional<Size> size() const override { return size_; }
@@ -94,6 +101,8 @@ class TerminalConsole final : public Console {
   std::string out;
   int keyWaits = 0;
   int keysLeft = 1000;
+  int timeouts = 0;  // timed key waits that see no key before the keys above come
+  int timedOut = 0;
   std::function<void()> onKey;
 
  private:

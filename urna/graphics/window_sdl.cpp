@@ -39,11 +39,10 @@ class WindowScreen final : public MemoryScreen {
   }
 
   // A key in the window, closing the window, or a key in the terminal, whichever comes
-  // first. Once the terminal's input has ended only the window can answer.
+  // first. When the terminal's input ends the run is over, as at any other key wait.
   bool waitKey() override {
     if (window_ == nullptr) return MemoryScreen::waitKey();
     paint();
-    bool terminalOpen = true;
     for (;;) {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) {
@@ -55,16 +54,11 @@ class WindowScreen final : public MemoryScreen {
           paint();
         }
       }
-      if (!terminalOpen) {
-        SDL_WaitEventTimeout(nullptr, kSliceMilliseconds * 5);
-        continue;
-      }
       switch (console().waitKeyFor(kSliceMilliseconds)) {
         case Console::Key::Pressed:
           return true;
         case Console::Key::Ended:
-          terminalOpen = false;
-          break;
+          return false;
         case Console::Key::TimedOut:
           break;
       }

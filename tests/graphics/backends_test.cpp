@@ -108,6 +108,7 @@ void terminalShows(const Screen&, const pictures::TerminalConsole& console,
 void windowShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
   const std::optional<WindowPixels> shown = windowPixels(screen);
   ASSERT_TRUE(shown.has_value()) << "no window surface to read back";
+  EXPECT_EQ(shown->title, "urna");
   const int scale = shown->width / Canvas::kWidth;
   ASSERT_GE(scale, 1);
   ASSERT_EQ(shown->width, Canvas::kWidth * scale);
@@ -218,6 +219,17 @@ TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
                InputEnded);
   EXPECT_NE(opened, nullptr);
   EXPECT_TRUE(console.out.empty());
+}
+
+TEST(WindowScreen, LargestWholeScaleThatFits) {
+  struct Case {
+    int width, height, scale;
+  };
+  for (const Case& c : {Case{640, 480, 1}, Case{639, 480, 1}, Case{100, 50, 1}, Case{1920, 1040, 2},
+                        Case{1280, 959, 1}, Case{3840, 2160, 4}, Case{5120, 1440, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(windowScale(c.width, c.height), c.scale);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "canvas.hpp"
 #include "console.hpp"
 #include "screen.hpp"
 
@@ -17,8 +19,17 @@ bool windowBackendBuilt();
 // the display; null when no display is available or no window opens.
 std::unique_ptr<Screen> openWindowScreen(Console& console);
 
-// What a window shows, read back from it: 0xRRGGBB per pixel, row by row.
+// The largest whole factor by which the canvas fits an area of the display; at least 1.
+constexpr int windowScale(int width, int height) {
+  const int across = width / Canvas::kWidth;
+  const int down = height / Canvas::kHeight;
+  const int scale = across < down ? across : down;
+  return scale < 1 ? 1 : scale;
+}
+
+// What a window shows, read back from it: its title and 0xRRGGBB per pixel, row by row.
 struct WindowPixels {
+  std::string title;
   int width = 0;
   int height = 0;
   std::vector<uint32_t> rgb;

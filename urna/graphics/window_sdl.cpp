@@ -2,7 +2,6 @@
 // surface. Only this file knows SDL; the rest of the program sees a Screen.
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "memory_screen.hpp"
@@ -70,7 +69,7 @@ class WindowScreen final : public MemoryScreen {
   std::optional<WindowPixels> pixels() const {
     SDL_Surface* surface = window_ == nullptr ? nullptr : SDL_GetWindowSurface(window_);
     if (surface == nullptr || SDL_LockSurface(surface) != 0) return std::nullopt;
-    WindowPixels shown{surface->w, surface->h, {}};
+    WindowPixels shown{SDL_GetWindowTitle(window_), surface->w, surface->h, {}};
     shown.rgb.reserve(static_cast<size_t>(surface->w) * surface->h);
     const int bytes = surface->format->BytesPerPixel;
     for (int y = 0; y < surface->h; ++y) {
@@ -140,7 +139,7 @@ std::unique_ptr<Screen> openWindowScreen(Console& console) {
   int scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = std::max(1, std::min(usable.w / Canvas::kWidth, usable.h / Canvas::kHeight));
+    scale = windowScale(usable.w, usable.h);
   }
   SDL_Window* window =
       SDL_CreateWindow("urna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

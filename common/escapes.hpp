@@ -23,3 +23,42 @@ inline std::string cursorToColumn(int column) {
 }
 
 }  // namespace esc
+
+// The graph of the sampling program drawn in the terminal itself.
+namespace esc::graph {
+
+// Switch to the alternate screen, saving the cursor; the text screen stays as it was.
+inline constexpr const char* kAlternateScreenOn = "\x1b[?1049h";
+// Back to the text screen and the saved cursor.
+inline constexpr const char* kAlternateScreenOff = "\x1b[?1049l";
+// Hide the cursor while the picture is shown, and show it again.
+inline constexpr const char* kCursorHide = "\x1b[?25l";
+inline constexpr const char* kCursorShow = "\x1b[?25h";
+// Cursor to a row and column, both counted from 1: kCursorTo, row, ';', column, 'H'.
+inline constexpr const char* kCursorTo = "\x1b[";
+inline constexpr char kCursorToSeparator = ';';
+inline constexpr char kCursorToEnd = 'H';
+// Default colours and attributes again.
+inline constexpr const char* kResetColours = "\x1b[0m";
+// Text colour for each colour number of the graphics screen: the dark eight as the terminal's
+// normal colours, the bright eight as its bright ones.
+inline constexpr const char* kTextColour[16] = {
+    "\x1b[30m",  // 0 black
+    "\x1b[34m",  // 1 blue
+    "\x1b[32m",  // 2 green
+    "\x1b[36m",  // 3 cyan
+    "\x1b[31m",  // 4 red
+    "\x1b[35m",  // 5 magenta
+    "\x1b[33m",  // 6 brown
+    "\x1b[37m",  // 7 light grey
+    "\x1b[90m",  // 8 dark grey
+    "\x1b[94m",  // 9 light blue
+    "\x1b[92m",  // 10 light green
+    "\x1b[96m",  // 11 light cyan
+    "\x1b[91m",  // 12 light red
+    "\x1b[95m",  // 13 light magenta
+    "\x1b[93m",  // 14 yellow
+    "\x1b[97m",  // 15 white
+};
+
+}  // namespace esc::graph

@@ -25,7 +25,7 @@ void refuseNoValues(Console& console) {
 }
 
 // Runs the menu until choice 5.
-void menuLoop(Console& console, Urna& urna) {
+void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
   for (;;) {
     writeMenu(console);
     const Token input = nextToken(console);
@@ -58,7 +58,7 @@ void menuLoop(Console& console, Urna& urna) {
           console.write("\n\n\tDEVI PRIMA CALCOLARE LE FREQUENZE !!!");
           waitKey(console);
         } else {
-          grafico(console, urna);
+          grafico(console, urna, openScreen);
         }
         break;
       default:
@@ -73,9 +73,13 @@ void menuLoop(Console& console, Urna& urna) {
 }  // namespace
 
 int runUrna(Console& console) {
+  return runUrna(console, noScreen);
+}
+
+int runUrna(Console& console, const ScreenOpener& openScreen) {
   Urna urna;
   try {
-    menuLoop(console, urna);
+    menuLoop(console, urna, openScreen);
   } catch (const InputEnded&) {
     console.write("\n");  // leave the shell prompt on a line of its own
   }

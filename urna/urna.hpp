@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "screen.hpp"
 
 // All data of one run of the program, alive from start to end.
 struct Urna {
@@ -27,6 +28,9 @@ struct Urna {
 
 // The menu loop; returns the exit status when the user leaves or the input ends.
 int runUrna(Console& console);
+// The same, drawing the graph on the screens that openScreen gives; the first form has no
+// graphics screen.
+int runUrna(Console& console, const ScreenOpener& openScreen);
 
 // Choice 1: population entry.
 int16_t insM(Console& console);
@@ -39,4 +43,7 @@ void inserisci(Console& console, Urna& urna);
 // Choices 2, 3 and 4, run once the menu has checked the state.
 void bernoulli(Console& console, Urna& urna);
 void blocco(Console& console, Urna& urna);
-void grafico(Console& console, Urna& urna);
+void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen);
+
+// Choice 4: the axes of the graph, vertical axis in the middle (i 0) or at the left.
+void putassi(Screen& screen, int16_t i);

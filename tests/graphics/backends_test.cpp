@@ -1,0 +1,235 @@
+// One drawing, every graphics screen: the window (read back from its surface under SDL's
+// offscreen driver) and the terminal show exactly what the in-memory canvas holds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "entry.hpp"
+#include "memory_screen.hpp"
+#include "open_screen.hpp"
+#include "palette.hpp"
+#include "pictures.hpp"
+#include "screen_reader.hpp"
+#include "terminal_screen.hpp"
+#include "urna.hpp"
+#include "window_screen.hpp"
+
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+Environment offscreen() {
+  return Environment{
+      {"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+}
+Environment noDisplay() {
+  return Environment{
+      {"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+}
+
+Canvas reference(const Urna& table) {
+  pictures::TerminalConsole console(false);
+  std::optional<Canvas> drawn;
+  console.onKey = [] {};
+  Urna urna = table;
+  const Screen* opened = nullptr;
+  console.onKey = [&] { drawn = static_cast<const MemoryScreen*>(opened)->canvas(); };
+  grafico(console, urna, [&](Console& c) {
+    auto screen = std::make_unique<MemoryScreen>(c);
+    opened = screen.get();
+    return std::unique_ptr<Screen>(std::move(screen));
+  });
+  return drawn.value();
+}
+
+// What a screen shows at the moment the key is awaited, compared with the reference there.
+struct Backend {
+  const char* name;
+  bool unicode;
+  ScreenOpener open;
+  void (*expectShown)(const Screen& screen, const pictures::TerminalConsole& console,
+                      const Canvas& reference);
+};
+
+void memoryShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
+  const auto* memory = dynamic_cast<const MemoryScreen*>(&screen);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory->canvas(), expected);
+}
+
+void terminalShows(const Screen&, const pictures::TerminalConsole& console,
+                   const Canvas& expected) {
+  ScreenReader reader;
+  reader.feed(console.out);
+  ASSERT_TRUE(reader.alternate);
+  const TerminalFit fit = fitTerminal(console.size().value(), console.unicode());
+  // Every lit pixel has its cell lit, and every lit cell has a lit pixel.
+  std::map<std::pair<int, int>, bool> wanted;
+  for (const auto& [x, y, colour] : pictures::litPixels(expected)) {
+    wanted[{fit.top + fit.dotY(y) / fit.dotsDown, fit.left + fit.dotX(x) / fit.dotsAcross}] = true;
+  }
+  int lit = 0;
+  for (const auto& [where, cell] : reader.cells) {
+    if (cell.code == U' ') continue;
+    ++lit;
+    EXPECT_TRUE(wanted.count(where)) << "row " << where.first << " column " << where.second;
+  }
+  EXPECT_EQ(lit, static_cast<int>(wanted.size()));
+}
+
+void windowShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
+  const std::optional<WindowPixels> shown = windowPixels(screen);
+  ASSERT_TRUE(shown.has_value()) << "no window surface to read back";
+  EXPECT_EQ(shown->title, "urna");
+  const int scale = shown->width / Canvas::kWidth;
+  ASSERT_GE(scale, 1);
+  ASSERT_EQ(shown->width, Canvas::kWidth * scale);
+  ASSERT_EQ(shown->height, Canvas::kHeight * scale);
+  int wrong = 0;
+  for (int y = 0; y < shown->height; ++y) {
+    for (int x = 0; x < shown->width; ++x) {
+      const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
+      if (shown->rgb[static_cast<size_t>(y) * shown->width + x] != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+}
+
+void PrintTo(const Backend& b, std::ostream* os) {
+  *os << b.name;
+}
+
+class EveryScreen : public testing::TestWithParam<Backend> {};
+
+TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
+  const Backend& backend = GetParam();
+  const Environment environment = offscreen();
+  if (std::string(backend.name) == "Window" && !windowBackendBuilt()) {
+    GTEST_SKIP() << "built without SDL2: no window screen";
+  }
+  for (const Urna& table :
+       {pictures::fourValuesThreeDraws(), pictures::tableOf({{-1.5f, 3}, {0.25f, 1}, {2, 11}})}) {
+    const Canvas expected = reference(table);
+    pictures::TerminalConsole console(true, backend.unicode, {120, 40});
+    const Screen* opened = nullptr;
+    bool shown = false;
+    console.onKey = [&] {
+      ASSERT_NE(opened, nullptr);
+      backend.expectShown(*opened, console, expected);
+      shown = true;
+    };
+    Urna urna = table;
+    grafico(console, urna, [&](Console& c) {
+      auto screen = backend.open(c);
+      opened = screen.get();
+      return screen;
+    });
+    ASSERT_NE(opened, nullptr) << "the screen did not open";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(console.keyWaits, 1);
+    ScreenReader reader;
+    reader.feed(console.out);
+    EXPECT_FALSE(reader.alternate) << "still on the alternate screen";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EveryScreen,
+    testing::Values(Backend{"Memory", true,
+                            [](Console& c) { return std::unique_ptr<Screen>(new MemoryScreen(c)); },
+                            memoryShows},
+                    Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
+                    Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
+                    Backend{"Window", true, openWindowScreen, windowShows}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
+  const Environment environment = noDisplay();
+  pictures::TerminalConsole terminal(true);
+  pictures::TerminalConsole pipe(false);
+  EXPECT_EQ(openWindowScreen(pipe), nullptr);
+  const auto screen = openScreen(terminal);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(windowPixels(*screen), std::nullopt);
+  EXPECT_EQ(openScreen(pipe), nullptr);
+  EXPECT_TRUE(pipe.out.empty());
+}
+
+TEST(OpenScreen, WindowWhenADisplayIsThere) {
+  if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
+  const Environment environment = offscreen();
+  pictures::TerminalConsole pipe(false);
+  const auto screen = openScreen(pipe);
+  ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
+  int16_t dg = 0;
+  int16_t mg = 0;
+  screen->initgraph(dg, mg, "c:\\tc\\bgi");
+  EXPECT_NE(windowPixels(*screen), std::nullopt);
+  screen->closegraph();
+  EXPECT_EQ(windowPixels(*screen), std::nullopt);
+  EXPECT_TRUE(pipe.out.empty());
+}
+
+TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
+  if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
+  const Environment environment = offscreen();
+  pictures::TerminalConsole console(false);
+  console.timeouts = 3;
+  Urna urna = pictures::fourValuesThreeDraws();
+  grafico(console, urna, openWindowScreen);
+  EXPECT_EQ(console.timedOut, 3);
+  EXPECT_EQ(console.keyWaits, 1);
+  // The input ends while the window waits: the window closes and the run ends.
+  console.keysLeft = 0;
+  const Screen* opened = nullptr;
+  EXPECT_THROW(grafico(console, urna,
+                       [&](Console& c) {
+                         auto screen = openWindowScreen(c);
+                         opened = screen.get();
+                         return screen;
+                       }),
+               InputEnded);
+  EXPECT_NE(opened, nullptr);
+  EXPECT_TRUE(console.out.empty());
+}
+
+TEST(WindowScreen, LargestWholeScaleThatFits) {
+  struct Case {
+    int width, height, scale;
+  };
+  for (const Case& c : {Case{640, 480, 1}, Case{639, 480, 1}, Case{100, 50, 1}, Case{1920, 1040, 2},
+                        Case{1280, 959, 1}, Case{3840, 2160, 4}, Case{5120, 1440, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(windowScale(c.width, c.height), c.scale);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// Choice 4 on the in-memory screen: the axes of both layouts pixel by pixel, the points of
+// the means table, and the dialogue around the graph (one key wait, no screen, end of input).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry.hpp"
+#include "memory_screen.hpp"
+#include "pictures.hpp"
+#include "scripted_console.hpp"
+#include "urna.hpp"
+
+namespace {
+
+using pictures::region;
+using pictures::rows;
+
+// What a screen was asked to do, kept after the program has closed it.
+struct Record {
+  std::vector<std::string> calls;
+  Canvas canvas;
+  int opened = 0;
+};
+
+class RecordingScreen final : public MemoryScreen {
+ public:
+  RecordingScreen(Console& console, Record& record) : MemoryScreen(console), record_(record) {}
+
+  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override {
+    record_.calls.push_back("initgraph " + std::to_string(driver) + " " + std::string(directory));
+    MemoryScreen::initgraph(driver, mode, directory);
+  }
+  void line(int x1, int y1, int x2, int y2) override {
+    record_.calls.push_back("line " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                            std::to_string(x2) + " " + std::to_string(y2));
+    MemoryScreen::line(x1, y1, x2, y2);
+  }
+  void outtextxy(int x, int y, std::string_view text) override {
+    record_.calls.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " +
+                            std::string(text));
+    MemoryScreen::outtextxy(x, y, text);
+  }
+  void putpixel(int x, int y, int colour) override {
+    record_.calls.push_back("pixel " + std::to_string(x) + " " + std::to_string(y) + " " +
+                            std::to_string(colour));
+    MemoryScreen::putpixel(x, y, colour);
+  }
+  bool waitKey() override {
+    record_.calls.push_back("key");
+    return MemoryScreen::waitKey();
+  }
+  void closegraph() override {
+    record_.calls.push_back("closegraph");
+    record_.canvas = canvas();
+  }
+
+ private:
+  Record& record_;
+};
+
+ScreenOpener recorder(Record& record) {
+  return [&record](Console& console) {
+    ++record.opened;
+    return std::make_unique<RecordingScreen>(console, record);
+  };
+}
+
+// The calls from the first line of the axes to the last point.
+std::vector<std::string> drawing(const Record& record) {
+  return {record.calls.begin() + 1, record.calls.end() - 2};
+}
+
+std::vector<std::string> putassiCalls(bool middle) {
+  if (middle) {
+    return {"line 632 466 639 459", "line 632 452 639 459", "line 312 7 319 0", "line 326 7 319 0",
+            "line 319 0 319 479",   "line 0 459 639 459",   "text 619 464 x",   "text 300 12 y"};
+  }
+  return {"line 632 466 639 459", "line 632 452 639 459", "line 13 7 20 0", "line 27 7 20 0",
+          "line 20 0 20 479",     "line 0 459 639 459",   "text 619 464 x", "text 5 12 y"};
+}
+
+TEST(Putassi, DrawsTheEightItemsInOrder) {
+  for (const int16_t i : {0, 1, 7, -1}) {
+    SCOPED_TRACE(i);
+    ScriptedConsole console;
+    Record record;
+    RecordingScreen screen(console, record);
+    int16_t dg = 0;
+    int16_t mg = 0;
+    screen.initgraph(dg, mg, "");
+    record.calls.clear();
+    putassi(screen, i);
+    EXPECT_EQ(record.calls, putassiCalls(i == 0));
+  }
+}
+
+// The corners of the axes; everything else lit is the two axes themselves.
+// clang-format off
+const std::string kArrowRight = rows({
+    "............................",  // y 448, from x 612
+    "............................",
+    "............................",
+    "............................",
+    "....................#.......",
+    ".....................#......",
+    "......................#.....",
+    ".......................#....",
+    "........................#...",
+    ".........................#..",
+    "..........................#.",
+    "############################",  // y 459: the horizontal axis
+    "..........................#.",
+    ".........................#..",
+    "........................#...",
+    ".......................#....",
+    "......................#.....",
+    ".....................#......",
+    ".......##...##......#.......",  // the "x" at (619, 464)
+    "........##.##...............",
+    ".........###................",
+    "........##.##...............",
+    ".......##...##..............",
+    "............................",
+    "............................",
+    "............................",
+});
+
+const std::string kArrowTopMiddle = rows({
+    ".....................#..........",  // y 0, from x 298; the axis is x 319
+    "....................###.........",
+    "...................#.#.#........",
+    "..................#..#..#.......",
+    ".................#...#...#......",
+    "................#....#....#.....",
+    "...............#.....#.....#....",
+    "..............#......#......#...",
+    ".....................#..........",
+    ".....................#..........",
+    ".....................#..........",
+    ".....................#..........",
+    ".....................#..........",
+    ".....................#..........",
+    "..##...##............#..........",  // y 14: the "y" drawn at y 12 starts with two blank rows
+    "..##...##............#..........",
+    "...##.##.............#..........",
+    "....###..............#..........",
+    "....##...............#..........",
+    "..###................#..........",
+});
+
+const std::string kArrowTopLeft = rows({
+    "....................#...........",  // y 0, from x 0; the axis is x 20
+    "...................###..........",
+    "..................#.#.#.........",
+    ".................#..#..#........",
+    "................#...#...#.......",
+    "...............#....#....#......",
+    "..............#.....#.....#.....",
+    ".............#......#......#....",
+    "....................#...........",
+    "....................#...........",
+    "....................#...........",
+    "....................#...........",
+    "....................#...........",
+    "....................#...........",
+    ".....##...##........#...........",  // y 14: the "y" drawn at y 12 starts with two blank rows
+    ".....##...##........#...........",
+    "......##.##.........#...........",
+    ".......###..........#...........",
+    ".......##...........#...........",
+    ".....###............#...........",
+});
+// clang-format on
+
+struct AxesCase {
+  const char* name;
+  int16_t i;
+  int axis;  // column of the vertical axis
+  int topX;  // left edge of the picture of the top arrowhead
+  const std::string* top;
+};
+
+void PrintTo(const AxesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PutassiPixels : public testing::TestWithParam<AxesCase> {};
+
+TEST_P(PutassiPixels, MatchesThePictureAndNothingElseIsLit) {
+  const AxesCase& c = GetParam();
+  ScriptedConsole console;
+  MemoryScreen screen(console);
+  int16_t dg = 0;
+  int16_t mg = 0;
+  screen.initgraph(dg, mg, "c:\\tc\\bgi");
+  putassi(screen, c.i);
+  const Canvas& canvas = screen.canvas();
+  EXPECT_EQ(region(canvas, 612, 448, 28, 26), kArrowRight);
+  EXPECT_EQ(region(canvas, c.topX, 0, 32, 20), *c.top);
+  int stray = 0;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      const bool pictured =
+          (x >= 612 && y >= 448 && y < 474) || (x >= c.topX && x < c.topX + 32 && y < 20);
+      const bool axis = x == c.axis || y == 459;
+      if (pictured) continue;
+      if ((canvas.at(x, y) == 15) != axis) ++stray;
+      if (canvas.at(x, y) != 0 && canvas.at(x, y) != 15) ++stray;
+    }
+  }
+  EXPECT_EQ(stray, 0) << "pixels outside the pictures other than the white axes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PutassiPixels,
+                         testing::Values(AxesCase{"Middle", 0, 319, 298, &kArrowTopMiddle},
+                                         AxesCase{"Left", 1, 20, 0, &kArrowTopLeft}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PointsCase {
+  const char* name;
+  Urna urna;
+  int axis;                                 // column of the vertical axis drawn
+  std::vector<std::array<int, 2>> visible;  // the green pixels, in row order
+};
+
+void PrintTo(const PointsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GraficoPoints : public testing::TestWithParam<PointsCase> {};
+
+TEST_P(GraficoPoints, LandOnTheirPixels) {
+  const PointsCase& c = GetParam();
+  ScriptedConsole console;
+  Record record;
+  Urna urna = c.urna;
+  grafico(console, urna, recorder(record));
+  std::vector<std::array<int, 2>> green;
+  for (const auto& [x, y, colour] : pictures::litPixels(record.canvas)) {
+    if (colour == 2) green.push_back({x, y});
+  }
+  auto expected = c.visible;
+  std::sort(expected.begin(), expected.end(),
+            [](const auto& a, const auto& b) { return a[1] != b[1] ? a[1] < b[1] : a[0] < b[0]; });
+  EXPECT_EQ(green, expected);
+  EXPECT_EQ(record.canvas.at(c.axis, 240), 15);
+  EXPECT_EQ(record.canvas.at(c.axis == 20 ? 319 : 20, 240), 0);
+  // One putpixel in colour 2 per row, in row order, after the eight items of the axes.
+  const std::vector<std::string> calls = drawing(record);
+  ASSERT_EQ(calls.size(), 8 + static_cast<size_t>(c.urna.num));
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 8),
+            putassiCalls(c.axis == 319));
+  if (c.visible.size() == static_cast<size_t>(c.urna.num)) {
+    for (size_t k = 0; k < c.visible.size(); ++k) {
+      EXPECT_EQ(calls[8 + k], "pixel " + std::to_string(c.visible[k][0]) + " " +
+                                  std::to_string(c.visible[k][1]) + " 2");
+    }
+  }
+}
+
+Urna rowsOfValues(std::vector<float> values, std::vector<float> frequencies) {
+  Urna urna;
+  for (size_t k = 0; k < values.size(); ++k) urna.matrix.push_back({values[k], frequencies[k]});
+  urna.num = static_cast<int32_t>(values.size());
+  urna.ins = 2;
+  return urna;
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, GraficoPoints,
+    testing::Values(
+        PointsCase{
+            "Middle", pictures::tableOf({{-1.5f, 3}, {0.25f, 1}}), 319, {{289, 179}, {324, 219}}},
+        PointsCase{"MiddleFromJustBelowZero", pictures::tableOf({{-0.001f, 1}}), 319, {{318, 219}}},
+        PointsCase{"MiddleFrequencyTwelveIsAboveTheScreen",
+                   pictures::tableOf({{-1, 12}, {0, 11.99f}, {1, 30}}),
+                   319,
+                   {{319, 0}}},
+        PointsCase{
+            "MiddleTruncatesTowardZero", pictures::tableOf({{-15.975f, 1}}), 319, {{0, 219}}},
+        PointsCase{"LeftFromZeroTenRows",
+                   rowsOfValues({0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f},
+                                {1, 1, 1, 1, 1, 4, 1, 1, 1, 1}),
+                   20,
+                   {{20, 422},
+                    {46, 422},
+                    {73, 422},
+                    {99, 422},
+                    {126, 422},
+                    {152, 311},
+                    {179, 422},
+                    {205, 422},
+                    {232, 422},
+                    {258, 422}}},
+        PointsCase{"LeftFourValuesThreeDraws",
+                   pictures::fourValuesThreeDraws(),
+                   20,
+                   {{73, 422},
+                    {90, 348},
+                    {108, 237},
+                    {126, 89},
+                    {143, 15},
+                    {161, 15},
+                    {179, 89},
+                    {196, 237},
+                    {214, 348},
+                    {232, 422}}},
+        PointsCase{
+            "LeftSevenRows",
+            rowsOfValues({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}),
+            20,
+            {{97, 405}, {174, 405}, {251, 405}, {328, 405}, {405, 405}, {482, 405}, {559, 405}}},
+        PointsCase{"HugeValuesAreClippedNotConverted",
+                   pictures::tableOf({{0, 1}, {1e30f, -1e30f}, {3.4e38f, kInf}, {kInf, 3.4e38f}}),
+                   20,
+                   {{20, 365}}},
+        PointsCase{"EmptyTableDrawsTheAxesAlone", pictures::tableOf({}), 20, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Grafico, OpensDrawsWaitsForOneKeyThenCloses) {
+  ScriptedConsole console("5");
+  Record record;
+  Urna urna = pictures::fourValuesThreeDraws();
+  grafico(console, urna, recorder(record));
+  EXPECT_EQ(record.opened, 1);
+  ASSERT_EQ(record.calls.size(), 1 + 8 + 10 + 2u);
+  EXPECT_EQ(record.calls.front(), "initgraph 0 c:\\tc\\bgi");
+  EXPECT_EQ(record.calls[record.calls.size() - 2], "key");
+  EXPECT_EQ(record.calls.back(), "closegraph");
+  EXPECT_EQ(console.transcript, ScriptedConsole::kKey);
+  EXPECT_EQ(console.wordsLeft(), 1u);
+  // Nothing changes, and the graph can be shown again.
+  const Urna before = pictures::fourValuesThreeDraws();
+  EXPECT_EQ(urna.matrix, before.matrix);
+  EXPECT_EQ(urna.num, before.num);
+  EXPECT_EQ(urna.ins, 2);
+  const Canvas first = record.canvas;
+  grafico(console, urna, recorder(record));
+  EXPECT_EQ(record.canvas, first);
+  EXPECT_EQ(record.opened, 2);
+}
+
+TEST(Grafico, WithoutAScreenSaysSoAndWaitsForOneKey) {
+  ScriptedConsole console;
+  Urna urna = pictures::fourValuesThreeDraws();
+  grafico(console, urna, noScreen);
+  EXPECT_EQ(console.transcript,
+            std::string("\n\n\tIMPOSSIBILE APRIRE LO SCHERMO GRAFICO !!!") + ScriptedConsole::kKey);
+  EXPECT_EQ(console.clears, 0);
+  EXPECT_EQ(urna.matrix, pictures::fourValuesThreeDraws().matrix);
+  EXPECT_EQ(urna.ins, 2);
+}
+
+TEST(Grafico, EndOfInputAtTheKeyWaitClosesTheScreenFirst) {
+  pictures::TerminalConsole console(false);
+  console.keysLeft = 0;
+  Record record;
+  Urna urna = pictures::fourValuesThreeDraws();
+  EXPECT_THROW(grafico(console, urna, recorder(record)), InputEnded);
+  EXPECT_EQ(record.calls.back(), "closegraph");
+  EXPECT_EQ(console.keyWaits, 1);
+  // Without a screen, the same.
+  EXPECT_THROW(grafico(console, urna, noScreen), InputEnded);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Helpers for the graphics tests: small regions of a canvas as readable pictures, a terminal
+// console that records what the program writes, and the means table of a worked example.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "canvas.hpp"
+#include "console.hpp"
+#include "urna.hpp"
+
+namespace pictures {
+
+// One character per pixel: '.' black, '#' white, 'o' green, '?' anything else.
+inline std::string region(const Canvas& canvas, int x0, int y0, int width, int height) {
+  std::string out;
+  for (int y = y0; y < y0 + height; ++y) {
+    for (int x = x0; x < x0 + width; ++x) {
+      const uint8_t c = canvas.at(x, y);
+      out += c == 0 ? '.' : c == 15 ? '#' : c == 2 ? 'o' : '?';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The rows of a picture as one string, in the form region gives.
+inline std::string rows(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+// The lit pixels of a canvas, as (x, y) pairs in reading order.
+inline std::vector<std::array<int, 3>> litPixels(const Canvas& canvas) {
+  std::vector<std::array<int, 3>> lit;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      if (canvas.at(x, y) != 0) lit.push_back({x, y, canvas.at(x, y)});
+    }
+  }
+  return lit;
+}
+
+// The means table of the population 1, 2, 3, 4 with samples of 3 drawn with replacement:
+// the means k / 3 for k = 3 to 12, with their frequencies.
+inline Urna fourValuesThreeDraws() {
+  Urna urna;
+  const float frequency[10] = {1, 3, 6, 10, 12, 12, 10, 6, 3, 1};
+  for (int k = 3; k <= 12; ++k) {
+    urna.matrix.push_back({static_cast<float>(k / 3.0), frequency[k - 3]});
+  }
+  urna.num = 10;
+  urna.ins = 2;
+  return urna;
+}
+
+inline Urna tableOf(std::initializer_list<std::array<float, 2>> rowsOfTable) {
+  Urna urna;
+  urna.matrix.assign(rowsOfTable.begin(), rowsOfTable.end());
+  urna.num = static_cast<int32_t>(urna.matrix.size());
+  urna.ins = 2;
+  return urna;
+}
+
+// A console standing for a terminal: it records every byte written and every key wait, and
+// lets a test look at the screen at the moment a key is awaited.
+class TerminalConsole final : public Console {
+ public:
+  explicit TerminalConsole(bool terminal = true, bool utf8 = true, Size size = {80, 24})
+      : terminal_(terminal), utf8_(utf8), size_(size) {}
+
+  void clearScreen() override { out += "<CLS>"; }
+  void write(std::string_view text) override { out += text; }
+  std::optional<std::string> readWord() override { return std::nullopt; }
+  bool waitKey() override {
+    ++keyWaits;
+    if (onKey) onKey();
+    return keysLeft-- > 0;
+  }
+  Key waitKeyFor(int) override {
+    if (timeouts > 0) {
+      --timeouts;
+      ++timedOut;
+      return Key::TimedOut;
+    }
+    return waitKey() ? Key::Pressed : Key::Ended;
+  }
+  bool isTerminal() const override { return terminal_; }
+  bool unicode() const override { return utf8_; }
+  std::optional<Size> size() const override { return size_; }
+
+  std::string out;
+  int keyWaits = 0;
+  int keysLeft = 1000;
+  int timeouts = 0;  // timed key waits that see no key before the keys above come
+  int timedOut = 0;
+  std::function<void()> onKey;
+
+ private:
+  bool terminal_;
+  bool utf8_;
+  Size size_;
+};
+
+}  // namespace pictures

@@ -1,0 +1,225 @@
+// The graph drawn in the terminal: how the canvas is fitted to the terminal, that every lit
+// pixel lights its dot in the right colour, and the trip to the alternate screen and back.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "memory_screen.hpp"
+#include "pictures.hpp"
+#include "screen_reader.hpp"
+#include "terminal_screen.hpp"
+#include "urna.hpp"
+
+namespace {
+
+constexpr int kGreen = 32;  // the terminal's colours for the points and the axes
+constexpr int kWhite = 97;
+
+unsigned brailleBit(int column, int row) {
+  if (row == 3) return column == 0 ? 0x40 : 0x80;
+  return 1u << (row + 3 * column);
+}
+
+// The screen shows exactly the canvas reduced to dots: a lit pixel lights its dot, a dot is
+// lit only by a lit pixel, and a cell holding a point is green, one holding only axes white.
+void expectShows(const ScreenReader& screen, const Canvas& canvas, const TerminalFit& fit,
+                 bool unicode) {
+  struct Expected {
+    unsigned bits = 0;
+    bool green = false;
+  };
+  std::map<std::pair<int, int>, Expected> cells;
+  for (const auto& [x, y, colour] : pictures::litPixels(canvas)) {
+    const int dx = fit.dotX(x);
+    const int dy = fit.dotY(y);
+    Expected& cell = cells[{fit.top + dy / fit.dotsDown, fit.left + dx / fit.dotsAcross}];
+    cell.bits |= brailleBit(dx % fit.dotsAcross, dy % fit.dotsDown);
+    cell.green = cell.green || colour == 2;
+  }
+  int lit = 0;
+  for (const auto& [where, cell] : screen.cells) {
+    if (cell.code == U' ') continue;
+    ++lit;
+    SCOPED_TRACE(testing::Message() << "cell row " << where.first << " column " << where.second);
+    const auto it = cells.find(where);
+    ASSERT_NE(it, cells.end()) << "a lit cell with no lit pixel";
+    if (unicode) {
+      ASSERT_GE(cell.code, U'\u2801');
+      ASSERT_LE(cell.code, U'\u28FF');
+      EXPECT_EQ(cell.code - U'\u2800', it->second.bits);
+    } else {
+      EXPECT_LT(cell.code, 0x7Fu);
+    }
+    EXPECT_EQ(cell.colour, it->second.green ? kGreen : kWhite);
+  }
+  EXPECT_EQ(lit, static_cast<int>(cells.size())) << "lit pixels whose cell stays blank";
+}
+
+Canvas graphOfTheExample() {
+  pictures::TerminalConsole console(false);
+  MemoryScreen screen(console);
+  int16_t dg = 0;
+  int16_t mg = 0;
+  screen.initgraph(dg, mg, "");
+  putassi(screen, 1);
+  for (const auto& [x, y] : {std::pair{73, 422},
+                             {90, 348},
+                             {108, 237},
+                             {126, 89},
+                             {143, 15},
+                             {161, 15},
+                             {179, 89},
+                             {196, 237},
+                             {214, 348},
+                             {232, 422}}) {
+    screen.putpixel(x, y, 2);
+  }
+  return screen.canvas();
+}
+
+// Single pixels scattered everywhere, the edges included: none may vanish.
+Canvas scattered() {
+  Canvas canvas;
+  for (int y = 0; y < Canvas::kHeight; y += 13) {
+    for (int x = (y * 7) % 17; x < Canvas::kWidth; x += 17) canvas.plot(x, y, y % 2 ? 2 : 15);
+  }
+  canvas.plot(0, 0, 15);
+  canvas.plot(639, 479, 2);
+  canvas.plot(639, 0, 15);
+  canvas.plot(0, 479, 15);
+  return canvas;
+}
+
+struct FitCase {
+  const char* name;
+  Console::Size size;
+  bool unicode;
+  int width, height, left, top;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TerminalFitting : public testing::TestWithParam<FitCase> {};
+
+TEST_P(TerminalFitting, LargestPictureOfTheCanvasShapeThatFits) {
+  const FitCase& c = GetParam();
+  const TerminalFit fit = fitTerminal(c.size, c.unicode);
+  EXPECT_EQ(fit.dotsAcross, c.unicode ? 2 : 1);
+  EXPECT_EQ(fit.dotsDown, c.unicode ? 4 : 1);
+  EXPECT_EQ(fit.width, c.width);
+  EXPECT_EQ(fit.height, c.height);
+  EXPECT_EQ(fit.left, c.left);
+  EXPECT_EQ(fit.top, c.top);
+  const Console::Size shown =
+      c.size.columns < 1 || c.size.rows < 1 ? Console::Size{80, 24} : c.size;
+  EXPECT_LE(fit.left + (fit.width + fit.dotsAcross - 1) / fit.dotsAcross, shown.columns);
+  EXPECT_LE(fit.top + (fit.height + fit.dotsDown - 1) / fit.dotsDown, shown.rows);
+  EXPECT_EQ(fit.dotX(639), fit.width - 1);
+  EXPECT_EQ(fit.dotY(479), fit.height - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TerminalFitting,
+    testing::Values(FitCase{"Braille80x24", {80, 24}, true, 128, 96, 8, 0},
+                    FitCase{"Ascii80x24", {80, 24}, false, 64, 24, 8, 0},
+                    FitCase{"BrailleWide200x60", {200, 60}, true, 320, 240, 20, 0},
+                    FitCase{"BrailleNarrow40x50", {40, 50}, true, 80, 60, 0, 17},
+                    FitCase{
+                        "BrailleHugeKeepsOnePixelPerDot", {1000, 500}, true, 640, 480, 340, 190},
+                    FitCase{"AsciiHuge", {1000, 500}, false, 640, 240, 180, 130},
+                    FitCase{"BrailleOneCell", {1, 1}, true, 2, 1, 0, 0},
+                    FitCase{"AsciiOneCell", {1, 1}, false, 1, 1, 0, 0},
+                    FitCase{"UnknownSizeAsEightyByTwentyFour", {0, 0}, true, 128, 96, 8, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DrawCase {
+  const char* name;
+  Console::Size size;
+  bool unicode;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TerminalDrawing : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(TerminalDrawing, EveryLitPixelLightsItsDot) {
+  const DrawCase& c = GetParam();
+  const TerminalFit fit = fitTerminal(c.size, c.unicode);
+  for (const Canvas& canvas : {graphOfTheExample(), scattered()}) {
+    ScreenReader screen;
+    screen.feed("\x1b[?1049h");
+    screen.feed(drawInTerminal(canvas, fit, c.unicode));
+    expectShows(screen, canvas, fit, c.unicode);
+    EXPECT_EQ(screen.colour, 0) << "colours left set after the picture";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalDrawing,
+                         testing::Values(DrawCase{"Braille80x24", {80, 24}, true},
+                                         DrawCase{"Ascii80x24", {80, 24}, false},
+                                         DrawCase{"Braille132x43", {132, 43}, true},
+                                         DrawCase{"Ascii20x7", {20, 7}, false},
+                                         DrawCase{"Braille1000x500", {1000, 500}, true},
+                                         DrawCase{"BrailleOneCell", {1, 1}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalScreen, AlternateScreenWhileTheGraphIsUpThenBack) {
+  for (const bool unicode : {true, false}) {
+    SCOPED_TRACE(unicode ? "braille" : "ascii");
+    pictures::TerminalConsole console(true, unicode, {100, 30});
+    ScreenReader screen;
+    size_t seen = 0;
+    bool checked = false;
+    console.onKey = [&] {
+      screen.feed(std::string_view(console.out).substr(seen));
+      seen = console.out.size();
+      EXPECT_TRUE(screen.alternate);
+      EXPECT_TRUE(screen.cursorHidden);
+      expectShows(screen, graphOfTheExample(), fitTerminal({100, 30}, unicode), unicode);
+      checked = true;
+    };
+    Urna urna = pictures::fourValuesThreeDraws();
+    grafico(console, urna, openTerminalScreen);
+    screen.feed(std::string_view(console.out).substr(seen));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(console.keyWaits, 1);
+    EXPECT_FALSE(screen.alternate);
+    EXPECT_FALSE(screen.cursorHidden);
+    EXPECT_EQ(screen.entered, 1);
+    EXPECT_EQ(screen.left, 1);
+    EXPECT_EQ(screen.colour, 0);
+    if (!unicode) {
+      EXPECT_TRUE(std::all_of(console.out.begin(), console.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) << "bytes beyond plain ASCII";
+    }
+  }
+}
+
+TEST(TerminalScreen, LeavesTheAlternateScreenEvenWhenNotClosed) {
+  pictures::TerminalConsole console;
+  {
+    const auto screen = openTerminalScreen(console);
+    ASSERT_NE(screen, nullptr);
+    int16_t dg = 0;
+    int16_t mg = 0;
+    screen->initgraph(dg, mg, "c:\\tc\\bgi");
+  }
+  ScreenReader reader;
+  reader.feed(console.out);
+  EXPECT_EQ(reader.entered, 1);
+  EXPECT_EQ(reader.left, 1);
+  EXPECT_FALSE(reader.cursorHidden);
+}
+
+TEST(TerminalScreen, NoneWhenOutputIsNotATerminal) {
+  pictures::TerminalConsole console(false);
+  EXPECT_EQ(openTerminalScreen(console), nullptr);
+  EXPECT_TRUE(console.out.empty());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// The process's graphics screen: a window when there is a display, else the terminal
+// when standard output is one, else none.
+#pragma once
+
+#include <memory>
+
+#include "console.hpp"
+#include "screen.hpp"
+
+std::unique_ptr<Screen> openScreen(Console& console);

@@ -1,0 +1,15 @@
+// The window screen of a build without a window system: it never opens.
+// The terminal and the in-memory screen do all the drawing.
+#include "window_screen.hpp"
+
+bool windowBackendBuilt() {
+  return false;
+}
+
+std::unique_ptr<Screen> openWindowScreen(Console&) {
+  return nullptr;
+}
+
+std::optional<WindowPixels> windowPixels(const Screen&) {
+  return std::nullopt;
+}

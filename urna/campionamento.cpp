@@ -96,103 +96,6 @@ bool popolazioneContenuta(const float* pop, int N) {
 }
 
 template <class Stretto>
-Bernoulli<Stretto>::Bernoulli(const float* pop, int N, int n)
-    : pop_(pop), N_(N), n_(n), dn_(n), r_(n - 1, 0), P_(n - 1) {
-  blocchi_ = 1;
-  for (int i = 0; i < n - 1; ++i) blocchi_ *= N;
-  const Stretto stretto;
-  for (int j = 0; j < n - 1; ++j) {
-    P_[j] = stretto(double{pop[0]} + double{j > 0 ? P_[j - 1] : 0.0f});
-  }
-}
-
-template <class Stretto>
-void Bernoulli<Stretto>::avanza() {
-  int p = n_ - 2;
-  while (p > 0 && r_[p] == N_ - 1) r_[p--] = 0;
-  ++r_[p];
-  const Stretto stretto;
-  for (int j = p; j < n_ - 1; ++j) {
-    P_[j] = stretto(double{pop_[r_[j]]} + double{j > 0 ? P_[j - 1] : 0.0f});
-  }
-}
-
-template <class Stretto>
-size_t Bernoulli<Stretto>::prossimi(float* medie, float* var, size_t room) {
-  const Stretto stretto;
-  const int N = N_;
-  const int q = n_ - 1;  // prefix positions
-  // Several prefixes at once give the variance loops enough independent sums to overlap.
-  const int64_t want = std::max<int64_t>(1, std::min<int64_t>(64 / N + 1, room / N));
-  const int G = static_cast<int>(std::min<int64_t>(want, blocchi_));
-  if (G == 0) return 0;
-  cifre_.resize(static_cast<size_t>(G) * q);
-  basi_.resize(G);
-  for (int g = 0; g < G; ++g) {
-    std::copy(r_.begin(), r_.end(), cifre_.begin() + static_cast<ptrdiff_t>(g) * q);
-    basi_[g] = P_[q - 1];
-    if (--blocchi_ > 0) avanza();
-  }
-  const int L = G * N;
-  m_.resize(L);
-  for (int g = 0; g < G; ++g) {
-    const double base = basi_[g];
-    float* m = m_.data() + static_cast<ptrdiff_t>(g) * N;
-    for (int l = 0; l < N; ++l) m[l] = stretto(double{stretto(double{pop_[l]} + base)} / dn_);
-  }
-  if (primo_) {
-    m_[0] = pop_[0];  // the first sample's mean is the value itself, not a sum
-    primo_ = false;
-  }
-  std::copy(m_.begin(), m_.end(), medie);
-  if (var == nullptr) return L;
-
-  v_.assign(L, 0.0f);
-  float* v = v_.data();
-  const float* m = m_.data();
-  if (N < n_) {
-    // Fewer population values than positions: one division per value, not per position.
-    T_.resize(static_cast<size_t>(N) * L);
-    for (int i = 0; i < N; ++i) {
-      double* t = T_.data() + static_cast<ptrdiff_t>(i) * L;
-      const double x = pop_[i];
-      for (int k = 0; k < L; ++k) t[k] = std::pow(x - double{m[k]}, 2.0) / dn_;
-    }
-    for (int s = 0; s < q; ++s) {
-      for (int g = 0; g < G; ++g) {
-        const double* t = T_.data() + static_cast<ptrdiff_t>(cifre_[g * q + s]) * L + g * N;
-        float* vg = v + g * N;
-        for (int l = 0; l < N; ++l) vg[l] = stretto(t[l] + double{vg[l]});
-      }
-    }
-    for (int k = 0; k < L; ++k) {
-      const int l = k % N;
-      v[k] = stretto(T_[static_cast<size_t>(l) * L + k] + double{v[k]});
-    }
-  } else {
-    for (int s = 0; s < q; ++s) {
-      for (int g = 0; g < G; ++g) {
-        const double x = pop_[cifre_[g * q + s]];
-        float* vg = v + g * N;
-        const float* mg = m + g * N;
-        for (int l = 0; l < N; ++l) {
-          vg[l] = stretto(std::pow(x - double{mg[l]}, 2.0) / dn_ + double{vg[l]});
-        }
-      }
-    }
-    for (int g = 0; g < G; ++g) {
-      float* vg = v + g * N;
-      const float* mg = m + g * N;
-      for (int l = 0; l < N; ++l) {
-        vg[l] = stretto(std::pow(double{pop_[l]} - double{mg[l]}, 2.0) / dn_ + double{vg[l]});
-      }
-    }
-  }
-  std::copy(v_.begin(), v_.end(), var);
-  return L;
-}
-
-template <class Stretto>
 Blocco<Stretto>::Blocco(const float* pop, int N, int n)
     : pop_(pop), N_(N), n_(n), dn_(n), r_(n - 1), P_(n - 1) {
   const Stretto stretto;
@@ -229,8 +132,6 @@ size_t Blocco<Stretto>::prossimi(float* medie, size_t room) {
   return done;
 }
 
-template class Bernoulli<Diretto>;
-template class Bernoulli<Controllato>;
 template class Blocco<Diretto>;
 template class Blocco<Controllato>;
 

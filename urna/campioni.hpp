@@ -33,29 +33,42 @@ struct Controllato {
 };
 bool popolazioneContenuta(const float* pop, int N);
 
-// Samples with replacement in odometer order. Each call gives the means (and, when `var`
-// is not null, the variances) of the next samples, at most `room` of them (room must be at
-// least N); 0 once all are given. The values equal those of funz and the variance loop.
+// Samples with replacement in odometer order, a batch at a time: the samples of one batch
+// share all positions but the last few, and run through every value of those. Each call
+// gives the means (and, when `var` is not null, the variances) of as many next batches as
+// fit `room`; 0 once all are given (or when not even one batch of lotto() values fits).
+// The values equal those of funz and of the variance loop.
 template <class Stretto>
 class Bernoulli {
  public:
   Bernoulli(const float* pop, int N, int n);
   size_t prossimi(float* medie, float* var, size_t room);
+  size_t lotto() const { return static_cast<size_t>(L_); }
 
  private:
-  void avanza();  // the prefix (all positions but the last) to its next value
+  void lotto(float* medie, float* var);  // one batch
+  void avanza();  // the shared positions to their next values
 
   const float* pop_;
   int N_, n_;
   double dn_;
-  int64_t blocchi_;  // prefixes still to give, N^(n-1) at start
+  int coda_;         // positions that vary within a batch
+  int pre_;          // positions shared by a batch
+  int L_;            // samples per batch, N^coda_
+  int64_t lotti_;    // batches still to give, N^pre_ at start
   bool primo_ = true;
-  std::vector<int> r_;       // ranks of the prefix positions
-  std::vector<float> P_;     // running sums of the prefix, narrowed after each addition
-  std::vector<int> cifre_;   // the ranks of the prefixes of one batch
-  std::vector<float> basi_;  // their sums
-  std::vector<float> m_, v_;
-  std::vector<double> T_;  // squared deviations of each population value from each mean
+  std::vector<int> r_;       // ranks of the shared positions
+  std::vector<float> P_;     // their running sums, narrowed after each addition
+  std::vector<int> cifre_;   // the ranks of the varying positions, per sample of a batch
+  std::vector<float> somme_;  // running sums over the varying positions
+  std::vector<double> T_;    // squared deviations of each population value from each mean
+  // The deviations already formed for recent means, by the bits of the mean.
+  static constexpr int kBitCache = 10;
+  std::vector<double> cache_;
+  std::vector<uint32_t> chiave_;
+  std::vector<uint8_t> pieno_;
+  bool usaCache_ = true;
+  int64_t cercati_ = 0, mancati_ = 0;
 };
 
 // Samples without replacement in lexicographic order; the means equal those of funzB.

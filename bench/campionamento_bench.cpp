@@ -29,9 +29,19 @@ struct Caso {
 };
 
 const Caso kCasi[] = {
-    {"Bernoulli/N3n6", true, 3, 6, false},      {"Bernoulli/N10n5", true, 10, 5, false},
-    {"Bernoulli/N4n12", true, 4, 12, false},    {"Blocco/N12n6", false, 12, 6, false},
-    {"Blocco/N28n10", false, 28, 10, false},    {"Blocco/N28n10radici", false, 28, 10, true},
+    {"Bernoulli/N3n6", true, 3, 6, false},
+    {"Bernoulli/N10n5", true, 10, 5, false},
+    {"Bernoulli/N4n12", true, 4, 12, false},
+    {"Blocco/N12n6", false, 12, 6, false},
+    {"Blocco/N28n10", false, 28, 10, false},
+    {"Blocco/N28n10radici", false, 28, 10, true},
+    // The largest admitted counts with irregular values: the most distinct rows.
+    {"Estremi/Bernoulli/N256n3radici", true, 256, 3, true},
+    {"Estremi/Bernoulli/N64n4radici", true, 64, 4, true},
+    {"Estremi/Bernoulli/N16n6radici", true, 16, 6, true},
+    {"Estremi/Bernoulli/N8n8radici", true, 8, 8, true},
+    {"Estremi/Blocco/N466n3radici", false, 466, 3, true},
+    {"Estremi/Blocco/N143n4radici", false, 143, 4, true},
 };
 
 Urna urnaDi(const Caso& c) {
@@ -46,8 +56,8 @@ Urna urnaDi(const Caso& c) {
 }
 
 void calcola(const Caso& c, Console& console, Urna& u) {
-  const bool ok = c.bernoulli ? campioni::calcolaBernoulli(console, u)
-                              : campioni::calcolaBlocco(console, u);
+  const bool ok =
+      c.bernoulli ? campioni::calcolaBernoulli(console, u) : campioni::calcolaBlocco(console, u);
   if (!ok) std::abort();
 }
 

@@ -146,7 +146,7 @@ void Avanzamento::fatto(double quanto) {
 
 namespace {
 
-constexpr size_t kPezzo = 16384;  // values per chunk: stays in the first-level cache
+constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
 
 // Up to 900 samples: the lists, step by step.
 void elencoBernoulli(Urna& u) {
@@ -202,7 +202,9 @@ void statisticheElenco(Urna& u, bool conVarianze) {
   u.VdM = narrow(double{u.VdM} / u.comb);
 }
 
-void libera(Tabella& rows) { Tabella().swap(rows); }
+void libera(Tabella& rows) {
+  Tabella().swap(rows);
+}
 
 // The last sample of an enumeration, left in vet as funz or funzB would leave it.
 void ultimoCampione(Urna& u, bool bernoulli) {
@@ -238,7 +240,8 @@ void grandeBernoulli(Console& console, Urna& u) {
     avanzamento.aggiungiLavoro(2.0 * static_cast<double>(S));
     float* lista = apriLista(u.matrix, S);
     Bernoulli<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t at = 0, k; (k = b.prossimi(lista + at, nullptr, S - at)) > 0; at += k) {
+    for (size_t at = 0, k; (k = b.prossimi(lista + at, nullptr, std::min(S - at, kPezzo))) > 0;
+         at += k) {
       avanzamento.fatto(static_cast<double>(k));
     }
     chiudiLista(u.matrix, S);
@@ -281,7 +284,7 @@ void grandeBlocco(Console& console, Urna& u) {
     avanzamento.aggiungiLavoro(2.0 * static_cast<double>(S));
     float* lista = apriLista(u.matrix, S);
     Blocco<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t at = 0, k; (k = b.prossimi(lista + at, S - at)) > 0; at += k) {
+    for (size_t at = 0, k; (k = b.prossimi(lista + at, std::min(S - at, kPezzo))) > 0; at += k) {
       avanzamento.fatto(static_cast<double>(k));
     }
     chiudiLista(u.matrix, S);

@@ -47,21 +47,21 @@ class Bernoulli {
 
  private:
   void lotto(float* medie, float* var);  // one batch
-  void avanza();  // the shared positions to their next values
+  void avanza();                         // the shared positions to their next values
 
   const float* pop_;
   int N_, n_;
   double dn_;
-  int coda_;         // positions that vary within a batch
-  int pre_;          // positions shared by a batch
-  int L_;            // samples per batch, N^coda_
-  int64_t lotti_;    // batches still to give, N^pre_ at start
+  int coda_;       // positions that vary within a batch
+  int pre_;        // positions shared by a batch
+  int L_;          // samples per batch, N^coda_
+  int64_t lotti_;  // batches still to give, N^pre_ at start
   bool primo_ = true;
-  std::vector<int> r_;       // ranks of the shared positions
-  std::vector<float> P_;     // their running sums, narrowed after each addition
-  std::vector<int> cifre_;   // the ranks of the varying positions, per sample of a batch
+  std::vector<int> r_;        // ranks of the shared positions
+  std::vector<float> P_;      // their running sums, narrowed after each addition
+  std::vector<int> cifre_;    // the ranks of the varying positions, per sample of a batch
   std::vector<float> somme_;  // running sums over the varying positions
-  std::vector<double> T_;    // squared deviations of each population value from each mean
+  std::vector<double> T_;     // squared deviations of each population value from each mean
   // The deviations already formed for recent means, by the bits of the mean.
   static constexpr int kBitCache = 10;
   std::vector<double> cache_;
@@ -105,7 +105,7 @@ class Conteggio {
   size_t usati_ = 0;
   size_t maxSlot_;
   bool valido_ = true;
-  bool zero_ = false;   // a zero has been seen
+  bool zero_ = false;    // a zero has been seen
   float zeroPrimo_ = 0;  // the first zero seen: its sign is the one the row shows
 };
 
@@ -142,7 +142,7 @@ bool calcolaBlocco(Console& console, Urna& urna);
 
 // Writes the rows of a table under a heading: "\n\n\t" label row-number "= " value " F1= "
 // frequency for each row, in chunks rather than row by row.
-void stampaTabella(Console& console, const char* titolo, const char* etichetta,
-                   const Tabella& rows, int32_t num);
+void stampaTabella(Console& console, const char* titolo, const char* etichetta, const Tabella& rows,
+                   int32_t num);
 
 }  // namespace campioni

@@ -21,7 +21,9 @@ uint32_t canonico(float x) {
   return (bits << 1) == 0 ? 0u : bits;
 }
 
-uint32_t hashDi(uint32_t key, int shift) { return (key * 0x9E3779B1u) >> shift; }
+uint32_t hashDi(uint32_t key, int shift) {
+  return (key * 0x9E3779B1u) >> shift;
+}
 
 bool minoreValore(const std::array<float, 2>& a, const std::array<float, 2>& b) {
   return a[0] < b[0];
@@ -152,7 +154,9 @@ uint32_t chiave(float x) {
   return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
 }
 
-float* piatta(Tabella& rows) { return reinterpret_cast<float*>(rows.data()); }
+float* piatta(Tabella& rows) {
+  return reinterpret_cast<float*>(rows.data());
+}
 
 }  // namespace
 
@@ -242,8 +246,8 @@ float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro) {
   return strettoL(sum / static_cast<long double>(S));
 }
 
-void stampaTabella(Console& console, const char* titolo, const char* etichetta,
-                   const Tabella& rows, int32_t num) {
+void stampaTabella(Console& console, const char* titolo, const char* etichetta, const Tabella& rows,
+                   int32_t num) {
   constexpr size_t kBlocco = 1 << 16;
   std::string text = titolo;
   text.reserve(kBlocco + 256);

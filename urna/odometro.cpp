@@ -128,12 +128,14 @@ void Bernoulli<Stretto>::lotto(float* medie, float* var) {
     }
     for (int t = 0; t < coda_; ++t) {
       const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
-      for (int k = 0; k < L; ++k) v[k] = stretto(T[static_cast<size_t>(c[k]) * L + k] + double{v[k]});
+      for (int k = 0; k < L; ++k)
+        v[k] = stretto(T[static_cast<size_t>(c[k]) * L + k] + double{v[k]});
     }
   } else {
     for (int s = 0; s < pre_; ++s) {
       const double x = pop[r_[s]];
-      for (int k = 0; k < L; ++k) v[k] = stretto(std::pow(x - double{m[k]}, 2.0) / dn_ + double{v[k]});
+      for (int k = 0; k < L; ++k)
+        v[k] = stretto(std::pow(x - double{m[k]}, 2.0) / dn_ + double{v[k]});
     }
     for (int t = 0; t < coda_; ++t) {
       const int* c = cifre + static_cast<ptrdiff_t>(t) * L;

@@ -18,16 +18,16 @@ struct Urna {
   int16_t ins = 0;               // 0 nothing entered, 1 population entered, 2 tables built
 
   // The last sampling (choice 2 or 3).
-  int32_t comb = 0;          // the number of samples, up to 16777216
-  std::vector<float> vet;    // the current sample, n values
-  float media = 0;           // the mean of the current sample
+  int32_t comb = 0;        // the number of samples, up to 16777216
+  std::vector<float> vet;  // the current sample, n values
+  float media = 0;         // the mean of the current sample
   // One mean and one variance per sample, in enumeration order. Held for up to 900
   // samples; larger runs count the samples into the tables as they are enumerated.
   std::vector<float> medie;
-  std::vector<float> var;    // choice 2 only
-  float MdM = 0;             // the mean of the sample means
-  float VdM = 0;             // the variance of the sample means
-  float MdS = 0;             // the mean of the sample variances (choice 2 only)
+  std::vector<float> var;  // choice 2 only
+  float MdM = 0;           // the mean of the sample means
+  float VdM = 0;           // the variance of the sample means
+  float MdS = 0;           // the mean of the sample variances (choice 2 only)
 
   // Frequency tables: rows of (value, frequency), distinct values in ascending order.
   // They grow with the number of samples, which may go far beyond 900.

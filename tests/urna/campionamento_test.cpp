@@ -102,8 +102,8 @@ TEST(Bernoulli, FourValuesOfThreeGiveTheTenRowMeansTable) {
   ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
   EXPECT_EQ(u.comb, 64);
   const float freq[] = {1, 3, 6, 10, 12, 12, 10, 6, 3, 1};
-  const char* printed[] = {"1", "1.333333", "1.666667", "2", "2.333333",
-                           "2.666667", "3", "3.333333", "3.666667", "4"};
+  const char* printed[] = {"1",        "1.333333", "1.666667", "2",        "2.333333",
+                           "2.666667", "3",        "3.333333", "3.666667", "4"};
   ASSERT_EQ(u.num, 10);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -115,8 +115,8 @@ TEST(Bernoulli, FourValuesOfThreeGiveTheTenRowMeansTable) {
 TEST(Blocco, FourValuesInPairsAndTriples) {
   ScriptedConsole console("1 4 1 2 3 4 2 3 1 4 1 2 3 4 3 3 5");
   runUrna(console);
-  const std::string pairs = dopoTitolo(
-      console.transcript.substr(0, console.transcript.rfind("Inserisci N")), kBlocco);
+  const std::string pairs =
+      dopoTitolo(console.transcript.substr(0, console.transcript.rfind("Inserisci N")), kBlocco);
   EXPECT_EQ(pairs,
             "\n\nLa tua popolazione è formata da ---> { 1 ; 2 ; 3 ; 4 }\n\nLa media è 2.5"
             "\nLa varianza è 1.25\n\nLa media delle Medie è 2.5"
@@ -219,7 +219,9 @@ struct CountCase {
   int64_t bernoulli, blocco;  // kLimite + 1 marks a refused count
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Counts : public testing::TestWithParam<CountCase> {};
 
@@ -233,19 +235,17 @@ TEST_P(Counts, ExactUpToTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sampling, Counts,
-    testing::Values(CountCase{"N8n2", 8, 2, 64, 28}, CountCase{"N20n2", 20, 2, 400, 190},
-                    CountCase{"N42n2", 42, 2, 1764, 861}, CountCase{"N43n2", 43, 2, 1849, 903},
-                    CountCase{"N30n2", 30, 2, 900, 435}, CountCase{"N31n2", 31, 2, 961, 465},
-                    CountCase{"N500n499", 500, 499, kOver, 500},
-                    CountCase{"N500n500", 500, 500, kOver, 1},
-                    CountCase{"N500n250", 500, 250, kOver, kOver},
-                    CountCase{"N256n3", 256, 3, 16777216, 2763520},
-                    CountCase{"N257n3", 257, 3, kOver, 2796160},
-                    CountCase{"N466n3", 466, 3, kOver, 16757360},
-                    CountCase{"N467n3", 467, 3, kOver, kOver},
-                    CountCase{"N467n464", 467, 464, kOver, kOver},
-                    CountCase{"N466n463", 466, 463, kOver, 16757360},
-                    CountCase{"N8n8", 8, 8, 16777216, 1}, CountCase{"N500n2", 500, 2, 250000, 124750}),
+    testing::Values(
+        CountCase{"N8n2", 8, 2, 64, 28}, CountCase{"N20n2", 20, 2, 400, 190},
+        CountCase{"N42n2", 42, 2, 1764, 861}, CountCase{"N43n2", 43, 2, 1849, 903},
+        CountCase{"N30n2", 30, 2, 900, 435}, CountCase{"N31n2", 31, 2, 961, 465},
+        CountCase{"N500n499", 500, 499, kOver, 500}, CountCase{"N500n500", 500, 500, kOver, 1},
+        CountCase{"N500n250", 500, 250, kOver, kOver},
+        CountCase{"N256n3", 256, 3, 16777216, 2763520}, CountCase{"N257n3", 257, 3, kOver, 2796160},
+        CountCase{"N466n3", 466, 3, kOver, 16757360}, CountCase{"N467n3", 467, 3, kOver, kOver},
+        CountCase{"N467n464", 467, 464, kOver, kOver},
+        CountCase{"N466n463", 466, 463, kOver, 16757360}, CountCase{"N8n8", 8, 8, 16777216, 1},
+        CountCase{"N500n2", 500, 2, 250000, 124750}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sampling, MoreThanTwoToTheTwentyFourIsRefusedWithOneKeyWait) {
@@ -271,8 +271,8 @@ struct Liste {
 
 Liste passoPasso(const Urna& u, bool withReplacement) {
   Liste out;
-  const int64_t S = withReplacement ? campioni::contaBernoulli(u.m, u.n)
-                                    : campioni::contaBlocco(u.m, u.n);
+  const int64_t S =
+      withReplacement ? campioni::contaBernoulli(u.m, u.n) : campioni::contaBlocco(u.m, u.n);
   std::vector<float> vet(u.n);
   float media = 0;
   if (withReplacement) {
@@ -315,7 +315,9 @@ struct LargeCase {
   bool irregular;
 };
 
-void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LargeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BeyondNineHundred : public testing::TestWithParam<LargeCase> {};
 

@@ -27,7 +27,8 @@ Tabella tabella(const std::vector<float>& list, bool sorted = true) {
 // Rows compared bit for bit, so that the sign of a zero counts.
 std::vector<std::array<uint32_t, 2>> bits(const Tabella& t) {
   std::vector<std::array<uint32_t, 2>> out;
-  for (const Row& r : t) out.push_back({std::bit_cast<uint32_t>(r[0]), std::bit_cast<uint32_t>(r[1])});
+  for (const Row& r : t)
+    out.push_back({std::bit_cast<uint32_t>(r[0]), std::bit_cast<uint32_t>(r[1])});
   return out;
 }
 
@@ -41,7 +42,9 @@ struct TableCase {
   Tabella sorted;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Tables : public testing::TestWithParam<TableCase> {};
 
@@ -53,20 +56,28 @@ TEST_P(Tables, MFThenOrdinaMat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frequenze, Tables,
-    testing::Values(
-        TableCase{"AllEqual", {2.5, 2.5, 2.5, 2.5}, {{2.5, 4}}, {{2.5, 4}}},
-        TableCase{"AllDistinct", {3, -1, 2, 0.5}, {{3, 1}, {-1, 1}, {2, 1}, {0.5, 1}},
-                  {{-1, 1}, {0.5, 1}, {2, 1}, {3, 1}}},
-        TableCase{"LastBitApart", {kOneUp, kOne, kOneUp}, {{kOneUp, 2}, {kOne, 1}},
-                  {{kOne, 1}, {kOneUp, 2}}},
-        TableCase{"RepeatsAtZeroFiveSeven", {7, 1, 2, 3, 4, 7, 5, 7}, 
-                  {{7, 3}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-                  {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 3}}},
-        TableCase{"NegativesFirst", {-0.25, -3, 1e-30f, -1e30f}, {{-0.25, 1}, {-3, 1}, {1e-30f, 1}, {-1e30f, 1}},
-                  {{-1e30f, 1}, {-3, 1}, {-0.25, 1}, {1e-30f, 1}}},
-        TableCase{"ZerosAreOneValueShownAsFirstMet", {-0.0f, 1, 0.0f, -0.0f}, {{-0.0f, 3}, {1, 1}},
-                  {{-0.0f, 3}, {1, 1}}},
-        TableCase{"PositiveZeroFirst", {0.0f, -0.0f}, {{0.0f, 2}}, {{0.0f, 2}}}),
+    testing::Values(TableCase{"AllEqual", {2.5, 2.5, 2.5, 2.5}, {{2.5, 4}}, {{2.5, 4}}},
+                    TableCase{"AllDistinct",
+                              {3, -1, 2, 0.5},
+                              {{3, 1}, {-1, 1}, {2, 1}, {0.5, 1}},
+                              {{-1, 1}, {0.5, 1}, {2, 1}, {3, 1}}},
+                    TableCase{"LastBitApart",
+                              {kOneUp, kOne, kOneUp},
+                              {{kOneUp, 2}, {kOne, 1}},
+                              {{kOne, 1}, {kOneUp, 2}}},
+                    TableCase{"RepeatsAtZeroFiveSeven",
+                              {7, 1, 2, 3, 4, 7, 5, 7},
+                              {{7, 3}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+                              {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 3}}},
+                    TableCase{"NegativesFirst",
+                              {-0.25, -3, 1e-30f, -1e30f},
+                              {{-0.25, 1}, {-3, 1}, {1e-30f, 1}, {-1e30f, 1}},
+                              {{-1e30f, 1}, {-3, 1}, {-0.25, 1}, {1e-30f, 1}}},
+                    TableCase{"ZerosAreOneValueShownAsFirstMet",
+                              {-0.0f, 1, 0.0f, -0.0f},
+                              {{-0.0f, 3}, {1, 1}},
+                              {{-0.0f, 3}, {1, 1}}},
+                    TableCase{"PositiveZeroFirst", {0.0f, -0.0f}, {{0.0f, 2}}, {{0.0f, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrdinaMat, FrequencyTravelsWithItsValue) {

@@ -370,6 +370,32 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   }
 }
 
+TEST(Sampling, LongWorkReportsProgressAndEndsIt) {
+  struct Progress : Console {
+    std::vector<double> shown;
+    int done = 0;
+    void clearScreen() override {}
+    void write(std::string_view) override {}
+    std::optional<std::string> readWord() override { return std::nullopt; }
+    bool waitKey() override { return true; }
+    void progress(double fraction) override { shown.push_back(fraction); }
+    void progressDone() override { ++done; }
+  };
+  for (const bool withReplacement : {true, false}) {
+    SCOPED_TRACE(withReplacement);
+    // Block: irregular values whose means outgrow the counting and take the sorted list.
+    Urna u = popolazione(irregolare(withReplacement ? 40 : 27), withReplacement ? 3 : 6);
+    Progress console;
+    ASSERT_TRUE(withReplacement ? campioni::calcolaBernoulli(console, u)
+                                : campioni::calcolaBlocco(console, u));
+    ASSERT_GE(console.shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(console.shown.begin(), console.shown.end()));
+    EXPECT_GT(console.shown.front(), 0.0);
+    EXPECT_LE(console.shown.back(), 1.0);
+    EXPECT_EQ(console.done, 1);
+  }
+}
+
 TEST(Sampling, NegativeZeroFirstMeanShowsItsSignOnBothSidesOfNineHundred) {
   for (const int N : {3, 31}) {
     SCOPED_TRACE(N);

@@ -96,57 +96,69 @@ bool popolazioneContenuta(const float* pop, int N) {
 }
 
 template <class Stretto>
-Blocco<Stretto>::Blocco(const float* pop, int N, int n)
-    : pop_(pop), N_(N), n_(n), dn_(n), r_(n - 1), P_(n - 1) {
+Combinazione apriCombinazione(const float* pop, int N, int n) {
+  Combinazione c;
+  c.pop = pop;
+  c.N = N;
+  c.n = n;
+  c.dn = n;
+  c.r.resize(n - 1);
+  c.P.resize(n - 1);
   const Stretto stretto;
   for (int j = 0; j < n - 1; ++j) {
-    r_[j] = j;
-    P_[j] = stretto(double{pop[j]} + double{j > 0 ? P_[j - 1] : 0.0f});
+    c.r[j] = j;
+    c.P[j] = stretto(double{pop[j]} + double{j > 0 ? c.P[j - 1] : 0.0f});
   }
+  return c;
 }
 
 template <class Stretto>
-size_t Blocco<Stretto>::prossimi(float* medie, size_t room) {
+size_t prossimiBlocco(Combinazione& c, float* medie, size_t room) {
   const Stretto stretto;
-  const int q = n_ - 1;
+  const int q = c.n - 1;
+  const int N = c.N;
   size_t done = 0;
-  while (!finito_) {
-    // The last position runs over every value after the prefix.
-    if (room - done < static_cast<size_t>(N_ - 1 - r_[q - 1])) break;
-    const double base = P_[q - 1];
-    for (int i = r_[q - 1] + 1; i < N_; ++i) {
-      medie[done++] = stretto(double{stretto(double{pop_[i]} + base)} / dn_);
+  while (!c.finito) {
+    // The last position runs over every value after the others.
+    if (room - done < static_cast<size_t>(N - 1 - c.r[q - 1])) break;
+    const double base = c.P[q - 1];
+    for (int i = c.r[q - 1] + 1; i < N; ++i) {
+      medie[done++] = stretto(double{stretto(double{c.pop[i]} + base)} / c.dn);
     }
     int p = q - 1;
-    while (p >= 0 && r_[p] == N_ - n_ + p) --p;
+    while (p >= 0 && c.r[p] == N - c.n + p) --p;
     if (p < 0) {
-      finito_ = true;
+      c.finito = true;
       break;
     }
-    ++r_[p];
-    for (int j = p + 1; j < q; ++j) r_[j] = r_[j - 1] + 1;
+    ++c.r[p];
+    for (int j = p + 1; j < q; ++j) c.r[j] = c.r[j - 1] + 1;
     for (int j = p; j < q; ++j) {
-      P_[j] = stretto(double{pop_[r_[j]]} + double{j > 0 ? P_[j - 1] : 0.0f});
+      c.P[j] = stretto(double{c.pop[c.r[j]]} + double{j > 0 ? c.P[j - 1] : 0.0f});
     }
   }
   return done;
 }
 
-template class Blocco<Diretto>;
-template class Blocco<Controllato>;
+template Combinazione apriCombinazione<Diretto>(const float*, int, int);
+template Combinazione apriCombinazione<Controllato>(const float*, int, int);
+template size_t prossimiBlocco<Diretto>(Combinazione&, float*, size_t);
+template size_t prossimiBlocco<Controllato>(Combinazione&, float*, size_t);
 
-void Avanzamento::fatto(double quanto) {
-  fatto_ += quanto;
-  const double f = std::min(1.0, fatto_ / totale_);
-  if (f > mostrato_) {
-    mostrato_ = f;
-    console_.progress(f);
+void avanza(Avanzamento& a, double quanto) {
+  a.fatto += quanto;
+  const double f = std::min(1.0, a.fatto / a.totale);
+  if (f > a.mostrato) {
+    a.mostrato = f;
+    a.console->progress(f);
   }
 }
 
 namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
+// Distinct values counted on the fly before a table is built from a sorted list instead.
+constexpr size_t kDistinti = size_t{1} << 18;
 
 // Up to 900 samples: the lists, step by step.
 void elencoBernoulli(Urna& u) {
@@ -219,78 +231,81 @@ void ultimoCampione(Urna& u, bool bernoulli) {
 template <class Stretto>
 void grandeBernoulli(Console& console, Urna& u) {
   const size_t S = static_cast<size_t>(u.comb);
-  Avanzamento avanzamento(console, static_cast<double>(S));
+  Avanzamento avanzamento{&console, static_cast<double>(S)};
   libera(u.matrix);
   libera(u.matrix2);
-  Conteggio medie;
-  Conteggio varianze;
+  Conteggio medie = apriConteggio(kDistinti);
+  Conteggio varianze = apriConteggio(kDistinti);
   {
     std::vector<float> m(kPezzo + 1024), v(kPezzo + 1024);
-    Bernoulli<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t k; (k = b.prossimi(m.data(), v.data(), m.size())) > 0;) {
-      if (medie.valido()) medie.aggiungi(m.data(), k);
-      if (varianze.valido()) varianze.aggiungi(v.data(), k);
-      if (!medie.valido() && !varianze.valido()) break;
-      avanzamento.fatto(static_cast<double>(k));
+    Odometro o = apriOdometro<Stretto>(u.pop.data(), u.m, u.n);
+    for (size_t k; (k = prossimiBernoulli<Stretto>(o, m.data(), v.data(), m.size())) > 0;) {
+      if (medie.valido) conta(medie, m.data(), k);
+      if (varianze.valido) conta(varianze, v.data(), k);
+      if (!medie.valido && !varianze.valido) break;
+      avanza(avanzamento, static_cast<double>(k));
     }
   }
-  if (medie.valido()) {
-    medie.righe(u.matrix);
+  if (medie.valido) {
+    righe(medie, u.matrix);
   } else {
-    avanzamento.aggiungiLavoro(2.0 * static_cast<double>(S));
+    avanzamento.totale += 2.0 * static_cast<double>(S);
     float* lista = apriLista(u.matrix, S);
-    Bernoulli<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t at = 0, k; (k = b.prossimi(lista + at, nullptr, std::min(S - at, kPezzo))) > 0;
+    Odometro o = apriOdometro<Stretto>(u.pop.data(), u.m, u.n);
+    for (size_t at = 0, k;
+         (k = prossimiBernoulli<Stretto>(o, lista + at, nullptr, std::min(S - at, kPezzo))) > 0;
          at += k) {
-      avanzamento.fatto(static_cast<double>(k));
+      avanza(avanzamento, static_cast<double>(k));
     }
     chiudiLista(u.matrix, S);
-    avanzamento.fatto(static_cast<double>(S));
+    avanza(avanzamento, static_cast<double>(S));
   }
-  if (varianze.valido()) {
-    varianze.righe(u.matrix2);
+  if (varianze.valido) {
+    righe(varianze, u.matrix2);
   } else {
-    avanzamento.aggiungiLavoro(2.0 * static_cast<double>(S));
+    avanzamento.totale += 2.0 * static_cast<double>(S);
     float* lista = apriLista(u.matrix2, S);
-    Bernoulli<Stretto> b(u.pop.data(), u.m, u.n);
-    std::vector<float> m(S < kPezzo ? S : kPezzo);
-    for (size_t at = 0, k; (k = b.prossimi(m.data(), lista + at, std::min(m.size(), S - at))) > 0;
+    Odometro o = apriOdometro<Stretto>(u.pop.data(), u.m, u.n);
+    std::vector<float> m(std::min(S, kPezzo));
+    for (size_t at = 0, k;
+         (k = prossimiBernoulli<Stretto>(o, m.data(), lista + at, std::min(m.size(), S - at))) > 0;
          at += k) {
-      avanzamento.fatto(static_cast<double>(k));
+      avanza(avanzamento, static_cast<double>(k));
     }
     chiudiLista(u.matrix2, S);
-    avanzamento.fatto(static_cast<double>(S));
+    avanza(avanzamento, static_cast<double>(S));
   }
-  avanzamento.fine();
+  console.progressDone();
 }
 
 template <class Stretto>
 void grandeBlocco(Console& console, Urna& u) {
   const size_t S = static_cast<size_t>(u.comb);
-  Avanzamento avanzamento(console, static_cast<double>(S));
+  Avanzamento avanzamento{&console, static_cast<double>(S)};
   libera(u.matrix);
-  Conteggio medie;
+  Conteggio medie = apriConteggio(kDistinti);
   {
     std::vector<float> m(kPezzo + 512);
-    Blocco<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t k; (k = b.prossimi(m.data(), m.size())) > 0;) {
-      if (!medie.aggiungi(m.data(), k)) break;
-      avanzamento.fatto(static_cast<double>(k));
+    Combinazione c = apriCombinazione<Stretto>(u.pop.data(), u.m, u.n);
+    for (size_t k; (k = prossimiBlocco<Stretto>(c, m.data(), m.size())) > 0;) {
+      if (!conta(medie, m.data(), k)) break;
+      avanza(avanzamento, static_cast<double>(k));
     }
   }
-  if (medie.valido()) {
-    medie.righe(u.matrix);
+  if (medie.valido) {
+    righe(medie, u.matrix);
   } else {
-    avanzamento.aggiungiLavoro(2.0 * static_cast<double>(S));
+    avanzamento.totale += 2.0 * static_cast<double>(S);
     float* lista = apriLista(u.matrix, S);
-    Blocco<Stretto> b(u.pop.data(), u.m, u.n);
-    for (size_t at = 0, k; (k = b.prossimi(lista + at, std::min(S - at, kPezzo))) > 0; at += k) {
-      avanzamento.fatto(static_cast<double>(k));
+    Combinazione c = apriCombinazione<Stretto>(u.pop.data(), u.m, u.n);
+    for (size_t at = 0, k;
+         (k = prossimiBlocco<Stretto>(c, lista + at, std::min(S - at, kPezzo))) > 0; at += k) {
+      avanza(avanzamento, static_cast<double>(k));
     }
     chiudiLista(u.matrix, S);
-    avanzamento.fatto(static_cast<double>(S));
+    avanza(avanzamento, static_cast<double>(S));
   }
-  avanzamento.fine();
+  console.progressDone();
 }
 
 void scriviBlocco(Console& console, const Urna& u, bool conVarianze) {

@@ -22,9 +22,9 @@ inline constexpr int64_t kPiccolo = 900;
 int64_t contaBernoulli(int N, int n);
 int64_t contaBlocco(int N, int n);
 
-// Narrowing policies. Populations typed at the prompts are below 1e9 in magnitude, so no
-// sum or square can leave the float range and the plain conversion is exactly narrow();
-// populations beyond that bound take the checked conversion.
+// Narrowing policies. Within 1e15 in magnitude (the prompts give less than 1e9) no sum,
+// mean or square of population values can leave the float range, so the plain conversion
+// is exactly narrow(); a population beyond that takes the checked conversion.
 struct Diretto {
   float operator()(double x) const { return static_cast<float>(x); }
 };
@@ -34,80 +34,70 @@ struct Controllato {
 bool popolazioneContenuta(const float* pop, int N);
 
 // Samples with replacement in odometer order, a batch at a time: the samples of one batch
-// share all positions but the last few, and run through every value of those. Each call
-// gives the means (and, when `var` is not null, the variances) of as many next batches as
-// fit `room`; 0 once all are given (or when not even one batch of lotto() values fits).
-// The values equal those of funz and of the variance loop.
-template <class Stretto>
-class Bernoulli {
- public:
-  Bernoulli(const float* pop, int N, int n);
-  size_t prossimi(float* medie, float* var, size_t room);
-  size_t lotto() const { return static_cast<size_t>(L_); }
-
- private:
-  void lotto(float* medie, float* var);  // one batch
-  void avanza();                         // the shared positions to their next values
-
-  const float* pop_;
-  int N_, n_;
-  double dn_;
-  int coda_;       // positions that vary within a batch
-  int pre_;        // positions shared by a batch
-  int L_;          // samples per batch, N^coda_
-  int64_t lotti_;  // batches still to give, N^pre_ at start
-  bool primo_ = true;
-  std::vector<int> r_;        // ranks of the shared positions
-  std::vector<float> P_;      // their running sums, narrowed after each addition
-  std::vector<int> cifre_;    // the ranks of the varying positions, per sample of a batch
-  std::vector<float> somme_;  // running sums over the varying positions
-  std::vector<double> T_;     // squared deviations of each population value from each mean
+// share all positions but the last few, and run through every value of those.
+struct Odometro {
+  const float* pop = nullptr;
+  int N = 0, n = 0;
+  double dn = 0;
+  int coda = 0;       // positions that vary within a batch
+  int pre = 0;        // positions shared by a batch
+  int L = 0;          // samples per batch, N^coda
+  int64_t lotti = 0;  // batches still to give, N^pre at start
+  bool primo = true;
+  std::vector<int> r;        // ranks of the shared positions
+  std::vector<float> P;      // their running sums, narrowed after each addition
+  std::vector<int> cifre;    // the ranks of the varying positions, per sample of a batch
+  std::vector<float> somme;  // running sums over the varying positions
+  std::vector<double> T;     // squared deviations of each population value from each mean
   // The deviations already formed for recent means, by the bits of the mean.
   static constexpr int kBitCache = 10;
-  std::vector<double> cache_;
-  std::vector<uint32_t> chiave_;
-  std::vector<uint8_t> pieno_;
-  bool usaCache_ = true;
-  int64_t cercati_ = 0, mancati_ = 0;
+  std::vector<double> cache;
+  std::vector<uint32_t> chiave;
+  std::vector<uint8_t> pieno;
+  bool usaCache = true;
+  int64_t cercati = 0, mancati = 0;
 };
+
+template <class Stretto>
+Odometro apriOdometro(const float* pop, int N, int n);
+// Gives the means (and, when `var` is not null, the variances) of as many next batches as
+// fit `room`; 0 once all are given (or when not even one batch of L values fits). The
+// values equal those of funz and of the variance loop.
+template <class Stretto>
+size_t prossimiBernoulli(Odometro& o, float* medie, float* var, size_t room);
 
 // Samples without replacement in lexicographic order; the means equal those of funzB.
-// Each call gives whole runs of the last position, at most `room` means (room >= N).
-template <class Stretto>
-class Blocco {
- public:
-  Blocco(const float* pop, int N, int n);
-  size_t prossimi(float* medie, size_t room);
-
- private:
-  const float* pop_;
-  int N_, n_;
-  double dn_;
-  bool finito_ = false;
-  std::vector<int> r_;
-  std::vector<float> P_;
+struct Combinazione {
+  const float* pop = nullptr;
+  int N = 0, n = 0;
+  double dn = 0;
+  bool finito = false;
+  std::vector<int> r;    // ranks of all positions but the last
+  std::vector<float> P;  // their running sums
 };
+
+template <class Stretto>
+Combinazione apriCombinazione(const float* pop, int N, int n);
+// Gives whole runs of the last position, at most `room` means (room >= N); 0 at the end.
+template <class Stretto>
+size_t prossimiBlocco(Combinazione& c, float* medie, size_t room);
 
 // Counts distinct values with exact float equality in a flat open-addressing table, while
-// their number stays small enough; gives up (returns false) beyond that.
-class Conteggio {
- public:
-  explicit Conteggio(size_t maxDistinti = size_t{1} << 18);
-  bool aggiungi(const float* v, size_t len);
-  bool valido() const { return valido_; }
-  // The ascending table of the values counted.
-  void righe(Tabella& rows) const;
-
- private:
-  bool cresci();
-
-  std::vector<uint64_t> slot_;  // frequency in the high half, canonical bits in the low half
-  size_t usati_ = 0;
-  size_t maxSlot_;
-  bool valido_ = true;
-  bool zero_ = false;    // a zero has been seen
-  float zeroPrimo_ = 0;  // the first zero seen: its sign is the one the row shows
+// their number stays small enough.
+struct Conteggio {
+  std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, bits low
+  size_t usati = 0;
+  size_t maxSlot = size_t{1} << 19;  // up to 2^18 distinct values
+  bool valido = true;                // false once there were too many
+  bool zero = false;                 // a zero has been seen
+  float zeroPrimo = 0;               // the first zero seen: its sign is the one the row shows
 };
+
+Conteggio apriConteggio(size_t maxDistinti);
+// Counts the values; false (and the count is given up) beyond the capacity.
+bool conta(Conteggio& c, const float* v, size_t len);
+// The ascending table of the values counted.
+void righe(const Conteggio& c, Tabella& rows);
 
 // A list of S values held in the upper half of the storage of its own table: avoids a
 // second copy of millions of values. apriLista sizes the table and gives the list;
@@ -121,19 +111,14 @@ float mediaPesata(const Tabella& rows, int32_t num, int64_t S);
 float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro);
 
 // Progress over work whose total may grow; the fraction shown never goes back.
-class Avanzamento {
- public:
-  Avanzamento(Console& console, double totale) : console_(console), totale_(totale) {}
-  void aggiungiLavoro(double quanto) { totale_ += quanto; }
-  void fatto(double quanto);
-  void fine() { console_.progressDone(); }
-
- private:
-  Console& console_;
-  double totale_;
-  double fatto_ = 0;
-  double mostrato_ = 0;
+struct Avanzamento {
+  Console* console;
+  double totale;
+  double fatto = 0;
+  double mostrato = 0;
 };
+
+void avanza(Avanzamento& a, double quanto);
 
 // The whole computation of choices 2 and 3 without any output: comb, the statistics and
 // the tables. False when the count is above kLimite (nothing is changed then).

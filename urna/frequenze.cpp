@@ -72,39 +72,45 @@ void ordinaMat(Tabella& pop, int32_t m) {
 
 namespace campioni {
 
-Conteggio::Conteggio(size_t maxDistinti) : slot_(1024, 0) {
-  maxSlot_ = 1024;
-  while (maxSlot_ < 2 * maxDistinti) maxSlot_ *= 2;
+Conteggio apriConteggio(size_t maxDistinti) {
+  Conteggio c;
+  c.maxSlot = c.slot.size();
+  while (c.maxSlot < 2 * maxDistinti) c.maxSlot *= 2;
+  return c;
 }
 
-bool Conteggio::cresci() {
-  const size_t size = slot_.size() * 4;
-  if (size > maxSlot_) return false;
+namespace {
+
+bool cresci(Conteggio& c) {
+  const size_t size = c.slot.size() * 4;
+  if (size > c.maxSlot) return false;
   std::vector<uint64_t> nuovo(size, 0);
   const int shift = 32 - std::countr_zero(size);
   const size_t mask = size - 1;
-  for (const uint64_t s : slot_) {
+  for (const uint64_t s : c.slot) {
     if (s == 0) continue;
     size_t h = hashDi(static_cast<uint32_t>(s), shift);
     while (nuovo[h] != 0) h = (h + 1) & mask;
     nuovo[h] = s;
   }
-  slot_.swap(nuovo);
+  c.slot.swap(nuovo);
   return true;
 }
 
-bool Conteggio::aggiungi(const float* v, size_t len) {
-  if (!valido_) return false;
+}  // namespace
+
+bool conta(Conteggio& c, const float* v, size_t len) {
+  if (!c.valido) return false;
   constexpr uint64_t kUno = uint64_t{1} << 32;
-  size_t mask = slot_.size() - 1;
-  int shift = 32 - std::countr_zero(slot_.size());
-  uint64_t* slot = slot_.data();
+  size_t mask = c.slot.size() - 1;
+  int shift = 32 - std::countr_zero(c.slot.size());
+  uint64_t* slot = c.slot.data();
   for (size_t i = 0; i < len; ++i) {
     uint32_t key = std::bit_cast<uint32_t>(v[i]);
     if ((key << 1) == 0) {
-      if (!zero_) {
-        zero_ = true;
-        zeroPrimo_ = v[i];
+      if (!c.zero) {
+        c.zero = true;
+        c.zeroPrimo = v[i];
       }
       key = 0;
     }
@@ -117,14 +123,14 @@ bool Conteggio::aggiungi(const float* v, size_t len) {
       }
       if (s == 0) {
         slot[h] = key | kUno;
-        if (++usati_ * 2 > slot_.size()) {
-          if (!cresci()) {
-            valido_ = false;
+        if (++c.usati * 2 > c.slot.size()) {
+          if (!cresci(c)) {
+            c.valido = false;
             return false;
           }
-          mask = slot_.size() - 1;
-          shift = 32 - std::countr_zero(slot_.size());
-          slot = slot_.data();
+          mask = c.slot.size() - 1;
+          shift = 32 - std::countr_zero(c.slot.size());
+          slot = c.slot.data();
         }
         break;
       }
@@ -134,13 +140,13 @@ bool Conteggio::aggiungi(const float* v, size_t len) {
   return true;
 }
 
-void Conteggio::righe(Tabella& rows) const {
+void righe(const Conteggio& c, Tabella& rows) {
   rows.clear();
-  rows.reserve(usati_);
-  for (const uint64_t s : slot_) {
+  rows.reserve(c.usati);
+  for (const uint64_t s : c.slot) {
     if (s == 0) continue;
     const auto key = static_cast<uint32_t>(s);
-    const float value = key == 0 ? zeroPrimo_ : std::bit_cast<float>(key);
+    const float value = key == 0 ? c.zeroPrimo : std::bit_cast<float>(key);
     rows.push_back({value, static_cast<float>(s >> 32)});
   }
   std::sort(rows.begin(), rows.end(), minoreValore);

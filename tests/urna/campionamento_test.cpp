@@ -358,10 +358,14 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   // Values beyond the prompts' reach take the checked narrowing; the values agree.
   Urna u = popolazione({-1e30f, 2.5f, 1e36f, 2e38f, 3e38f}, 3);
   const Liste liste = passoPasso(u, true);
-  campioni::Bernoulli<campioni::Controllato> b(u.pop.data(), u.m, u.n);
+  using campioni::Controllato;
+  campioni::Odometro o = campioni::apriOdometro<Controllato>(u.pop.data(), u.m, u.n);
   std::vector<float> m(liste.medie.size()), v(liste.var.size());
   size_t at = 0;
-  for (size_t k; (k = b.prossimi(m.data() + at, v.data() + at, m.size() - at)) > 0;) at += k;
+  for (size_t k; (k = campioni::prossimiBernoulli<Controllato>(o, m.data() + at, v.data() + at,
+                                                               m.size() - at)) > 0;) {
+    at += k;
+  }
   EXPECT_EQ(at, m.size());
   for (size_t k = 0; k < m.size(); ++k) {
     SCOPED_TRACE(k);

@@ -113,11 +113,12 @@ TEST(Frequenze, CountingAndSortedListGiveTheTableOfMF) {
       const std::vector<float> list = listaDifficile(c.size, c.distinct, seed);
       const Tabella expected = tabella(list);
 
-      campioni::Conteggio conteggio;
-      ASSERT_TRUE(conteggio.aggiungi(list.data(), list.size() / 3));
-      ASSERT_TRUE(conteggio.aggiungi(list.data() + list.size() / 3, list.size() - list.size() / 3));
+      campioni::Conteggio conteggio = campioni::apriConteggio(size_t{1} << 18);
+      const size_t third = list.size() / 3;
+      ASSERT_TRUE(campioni::conta(conteggio, list.data(), third));
+      ASSERT_TRUE(campioni::conta(conteggio, list.data() + third, list.size() - third));
       Tabella counted;
-      conteggio.righe(counted);
+      campioni::righe(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
       Tabella sorted;
@@ -142,10 +143,10 @@ TEST(Frequenze, SortedListOfOneRepeatedValueAndOfSingleValues) {
 TEST(Frequenze, CountingGivesUpBeyondItsCapacity) {
   std::vector<float> list(5000);
   for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i);
-  campioni::Conteggio conteggio(1000);
-  EXPECT_FALSE(conteggio.aggiungi(list.data(), list.size()));
-  EXPECT_FALSE(conteggio.valido());
-  EXPECT_FALSE(conteggio.aggiungi(list.data(), 1));
+  campioni::Conteggio conteggio = campioni::apriConteggio(1000);
+  EXPECT_FALSE(campioni::conta(conteggio, list.data(), list.size()));
+  EXPECT_FALSE(conteggio.valido);
+  EXPECT_FALSE(campioni::conta(conteggio, list.data(), 1));
 }
 
 TEST(Frequenze, WeightedStatisticsOfATable) {

@@ -354,6 +354,29 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Blocco27of6Irregular", 27, 6, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {
+  struct Case {
+    int N;
+    bool withReplacement;
+    size_t held;
+  };
+  for (const Case c :
+       {Case{30, true, 900}, Case{31, true, 0}, Case{42, false, 861}, Case{43, false, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.N << " " << c.withReplacement);
+    Urna u = popolazione(irregolare(c.N), 2);
+    ScriptedConsole console;
+    ASSERT_TRUE(c.withReplacement ? campioni::calcolaBernoulli(console, u)
+                                  : campioni::calcolaBlocco(console, u));
+    EXPECT_EQ(u.medie.size(), c.held);
+    if (c.held > 0) {
+      // Up to the limit the statistics are the sums narrowed at every addition.
+      float MdM = 0;
+      for (const float x : u.medie) MdM = narrow(double{x} + MdM);
+      EXPECT_EQ(u.MdM, narrow(double{MdM} / u.comb));
+    }
+  }
+}
+
 TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   // Values beyond the prompts' reach take the checked narrowing; the values agree.
   Urna u = popolazione({-1e30f, 2.5f, 1e36f, 2e38f, 3e38f}, 3);

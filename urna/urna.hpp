@@ -18,6 +18,18 @@ struct Urna {
   float vM = 0;                  // the population variance, divisor N
   int16_t ins = 0;               // 0 nothing entered, 1 population entered, 2 tables built
 
+  // The last sampling (choice 2 or 3).
+  int32_t comb = 0;        // the number of samples, up to 16777216
+  std::vector<float> vet;  // the current sample, n values
+  float media = 0;         // the mean of the current sample
+  // One mean and one variance per sample, in enumeration order. Held for up to 900
+  // samples; larger runs count the samples into the tables as they are enumerated.
+  std::vector<float> medie;
+  std::vector<float> var;  // choice 2 only
+  float MdM = 0;           // the mean of the sample means
+  float VdM = 0;           // the variance of the sample means
+  float MdS = 0;           // the mean of the sample variances (choice 2 only)
+
   // Frequency tables: rows of (value, frequency), distinct values in ascending order.
   // They grow with the number of samples, which may go far beyond 900.
   std::vector<std::array<float, 2>> matrix;   // the sample means
@@ -43,6 +55,21 @@ void inserisci(Console& console, Urna& urna);
 // Choices 2, 3 and 4, run once the menu has checked the state.
 void bernoulli(Console& console, Urna& urna);
 void blocco(Console& console, Urna& urna);
+
+// Choice 2's step to the next sample with replacement (odometer order over the ranks).
+float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N);
+void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N);
+// Choice 3's step to the next sample without replacement (lexicographic order of ranks).
+void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine);
+void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N);
+
+// The frequency tables: MF counts the distinct values of a list (rows in order of first
+// occurrence), ordinaMat sorts the rows by value.
+using Tabella = std::vector<std::array<float, 2>>;
+void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num);
+void ordinaMat(Tabella& pop, int32_t m);
+
+// Choice 4: the distribution of the sample means on the screen that the opener gives.
 void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen);
 
 // Choice 4: the axes of the graph, vertical axis in the middle (i 0) or at the left.

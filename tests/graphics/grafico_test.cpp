@@ -367,3 +367,37 @@ TEST(Grafico, EndOfInputAtTheKeyWaitClosesTheScreenFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> points(const Record& record) {
+  std::vector<std::string> found;
+  for (const std::string& call : record.calls) {
+    if (call.rfind("pixel", 0) == 0) found.push_back(call);
+  }
+  return found;
+}
+
+// The whole menu: the graph opens after a sampling, closes again with a new population, and
+// shows the block means after choice 3 even though choice 2 ran before.
+TEST(GraficoMenu, DrawsTheTableOfTheLatestSampling) {
+  ScriptedConsole console(
+      "1 4 1 2 3 4 3 "  // population 1, 2, 3, 4 and samples of 3
+      "2 4 "            // with replacement, then the graph
+      "1 4 1 2 3 4 3 "  // the same population again
+      "4 "              // refused: no tables for it yet
+      "3 4 5");         // without replacement, then the graph
+  Record record;
+  EXPECT_EQ(runUrna(console, recorder(record)), 0);
+  EXPECT_EQ(record.opened, 2);
+  EXPECT_NE(console.transcript.find("DEVI PRIMA CALCOLARE LE FREQUENZE !!!"), std::string::npos);
+  const std::vector<std::string> expected = {
+      // choice 2: ten means, left layout, difx 53, dify 37
+      "pixel 73 422 2", "pixel 90 348 2", "pixel 108 237 2", "pixel 126 89 2", "pixel 143 15 2",
+      "pixel 161 15 2", "pixel 179 89 2", "pixel 196 237 2", "pixel 214 348 2", "pixel 232 422 2",
+      // choice 3: four means of frequency 1, difx 134, dify 94
+      "pixel 288 365 2", "pixel 332 365 2", "pixel 377 365 2", "pixel 422 365 2"};
+  EXPECT_EQ(points(record), expected);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // Real terminals, pipes and the tests' scripted console all sit behind this one interface.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ class Console {
   // Like waitKey, but gives up after the given time: lets a graphics window answer a key
   // press in the window or in the terminal, whichever comes first.
   virtual Key waitKeyFor(int /*milliseconds*/) { return waitKey() ? Key::Pressed : Key::Ended; }
+  // A key wait that something else may answer too: `elsewhere` is asked before every slice
+  // of the wait and ends it (Key::Pressed) when it says true. A terminal stays in its
+  // key-wait mode for the whole wait, so no key typed between two slices is echoed.
+  virtual Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) {
+    for (;;) {
+      if (elsewhere()) return Key::Pressed;
+      const Key key = waitKeyFor(sliceMilliseconds);
+      if (key != Key::TimedOut) return key;
+    }
+  }
 
   // What a drawing in the terminal itself needs to know.
   virtual bool isTerminal() const { return false; }  // standard output is a terminal

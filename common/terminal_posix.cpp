@@ -120,8 +120,13 @@ class PosixConsole final : public Console {
     }
   }
 
-  bool waitKey() override { return awaitKey(-1) == Key::Pressed; }
-  Key waitKeyFor(int milliseconds) override { return awaitKey(std::max(0, milliseconds)); }
+  bool waitKey() override { return awaitKey(nullptr, -1) == Key::Pressed; }
+  Key waitKeyFor(int milliseconds) override {
+    return awaitKey(nullptr, std::max(0, milliseconds));
+  }
+  Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
+    return awaitKey(&elsewhere, std::max(1, sliceMilliseconds));
+  }
 
   bool isTerminal() const override { return outputTerminal_; }
   bool unicode() const override { return unicode_; }
@@ -163,12 +168,18 @@ class PosixConsole final : public Console {
   }
 
   // Key::Pressed at once when the input is no terminal: a piped run never pauses.
-  Key awaitKey(int milliseconds) {
+  // Without `elsewhere`, one wait of the given time (for ever when negative); with it, slice
+  // after slice in one and the same key-wait mode until it answers or a key comes.
+  Key awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
     prepareToRead();
     if (outputFailed_ || keysEnded_) return Key::Ended;
     if (!inputTerminal_) return Key::Pressed;
     const KeyWaitMode mode(0);
-    if (milliseconds >= 0 && !awaitInput(milliseconds)) return Key::TimedOut;
+    for (;;) {
+      if (elsewhere != nullptr && (*elsewhere)()) return Key::Pressed;
+      if (milliseconds < 0 || awaitInput(milliseconds)) break;
+      if (elsewhere == nullptr) return Key::TimedOut;
+    }
     if (!readKey()) {
       keysEnded_ = true;
       wordsEnded_ = true;

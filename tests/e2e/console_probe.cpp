@@ -1,5 +1,7 @@
 // A small program over the process console, for the console features no program dialogue
 // reaches yet: the timed key wait, the progress bar and the terminal's facts.
+#include <termios.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +24,23 @@ int keyFor(Console& console, int milliseconds) {
       console.write("ended\n");
       break;
   }
+  return 0;
+}
+
+// "keyor N": a key wait that something else answers at its N-th look, 20 ms apart; every
+// look also checks that the terminal stayed in the key-wait mode in between.
+int keyOr(Console& console, int looks) {
+  console.write("ready\n");
+  int seen = 0;
+  bool held = true;
+  const auto elsewhere = [&] {
+    termios mode{};
+    if (tcgetattr(0, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) != 0) held = false;
+    return ++seen >= looks;
+  };
+  const Console::Key key = console.waitKeyOr(elsewhere, 20);
+  console.write(key == Console::Key::Ended ? "ended" : seen >= looks ? "elsewhere" : "pressed");
+  console.write(held ? " held\n" : " lost\n");
   return 0;
 }
 
@@ -57,6 +76,7 @@ int main(int argc, char** argv) {
   const std::string_view what = argc > 1 ? argv[1] : "";
   const int number = argc > 2 ? std::stoi(argv[2]) : 0;
   if (what == "keyfor") return keyFor(*console, number);
+  if (what == "keyor") return keyOr(*console, number);
   if (what == "progress") return progress(*console, number);
   if (what == "facts") return facts(*console);
   return 2;

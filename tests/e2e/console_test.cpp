@@ -68,6 +68,25 @@ TEST(ConsoleKeyFor, ReturnsAtOnceWhenTheInputIsNoTerminal) {
   EXPECT_EQ(run.out, "ready\npressed\n");
 }
 
+TEST(ConsoleKeyOr, HoldsTheKeyWaitModeUntilAnsweredElsewhere) {
+  const ProbeRun run = onTerminal({"keyor", "10"});
+  EXPECT_TRUE(exitedNormally(run.status));
+  EXPECT_EQ(run.out, "ready\r\nelsewhere held\r\n");
+}
+
+TEST(ConsoleKeyOr, AKeyEndsItUnechoed) {
+  PtyOptions options;
+  options.args = {"keyor", "1000000"};
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  PtySession pty(CONSOLE_PROBE, options);
+  ASSERT_TRUE(pty.expect("ready\r\n"));
+  ASSERT_TRUE(pty.waitForMode(keyWaitMode));
+  pty.type("k");
+  ASSERT_TRUE(exitedNormally(pty.waitExit()));
+  EXPECT_EQ(pty.readFor(milliseconds(100)), "pressed held\r\n");
+  EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
+}
+
 TEST(ConsoleProgress, LongWorkDrawsABarBelowTheLineAndErasesIt) {
   const ProbeRun run = onTerminal({"progress", "1500"});
   EXPECT_TRUE(exitedNormally(run.status));

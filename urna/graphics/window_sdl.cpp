@@ -42,29 +42,26 @@ class WindowScreen final : public MemoryScreen {
   bool waitKey() override {
     if (window_ == nullptr) return MemoryScreen::waitKey();
     paint();
-    for (;;) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT) return true;
-        if (event.type != SDL_WINDOWEVENT) continue;
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          paint();
-        }
-      }
-      switch (console().waitKeyFor(kSliceMilliseconds)) {
-        case Console::Key::Pressed:
-          return true;
-        case Console::Key::Ended:
-          return false;
-        case Console::Key::TimedOut:
-          break;
-      }
-    }
+    return console().waitKeyOr([this] { return answeredInWindow(); }, kSliceMilliseconds) !=
+           Console::Key::Ended;
   }
 
   void closegraph() override { release(); }
+
+  // Takes the window's events: true on a key or when the window is being closed.
+  bool answeredInWindow() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT) return true;
+      if (event.type != SDL_WINDOWEVENT) continue;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        paint();
+      }
+    }
+    return false;
+  }
 
   std::optional<WindowPixels> pixels() const {
     SDL_Surface* surface = window_ == nullptr ? nullptr : SDL_GetWindowSurface(window_);

@@ -1,0 +1,8 @@
+// scelta's driver: its sizes stay small (50 events by 50 alternatives at most), so every
+// input runs as it stands.
+#include "drive.hpp"
+#include "scelta.hpp"
+
+std::string driveScelta(std::string_view bytes) {
+  return driveDialogue(bytes, runScelta, "\n\tGrazie e Arrivederci");
+}

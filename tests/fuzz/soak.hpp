@@ -21,6 +21,9 @@
 
 #ifdef SOAK_UNDER_ASAN
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+inline constexpr bool kUnderAsan = true;
+#else
+inline constexpr bool kUnderAsan = false;
 #endif
 
 namespace soak {
@@ -67,10 +70,10 @@ inline void run(int dialogues, const std::function<void(std::mt19937&)>& dialogu
   ASSERT_GT(dialogues, kWarmUp);
   EXPECT_LE(heapMost, heapAfterWarmUp + kHeapSlack)
       << "heap in use after the warm-up " << heapAfterWarmUp << " bytes, later up to " << heapMost;
-#ifndef SOAK_UNDER_ASAN
-  EXPECT_LE(peakResidentKiB(), peakAfterWarmUp + kPeakSlackKiB)
-      << "peak resident size after the warm-up " << peakAfterWarmUp << " KiB";
-#endif
+  if (!kUnderAsan) {
+    EXPECT_LE(peakResidentKiB(), peakAfterWarmUp + kPeakSlackKiB)
+        << "peak resident size after the warm-up " << peakAfterWarmUp << " KiB";
+  }
 }
 
 template <typename T>

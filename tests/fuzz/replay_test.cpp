@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()),
 // A finding filed under a misspelt folder would never be replayed.
 TEST(ReplayFolders, EveryFolderNamesATarget) {
   for (const char* kind : {"corpus", "regressions"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(FUZZ_DATA_DIR) / kind)) {
+    const fs::path folder = fs::path(FUZZ_DATA_DIR) / kind;
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
       if (!entry.is_directory()) continue;
       const std::string name = entry.path().filename().string();
       SCOPED_TRACE(entry.path().string());

@@ -46,7 +46,9 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
   std::vector<std::string> words;
   bool entered = false;
   for (int steps = between(random, 1, 6); steps-- > 0;) {
-    switch (between(random, 0, 3)) {
+    // Most dialogues enter data first, so that the later choices have work to do.
+    const bool enterFirst = words.empty() && chance(random, 70);
+    switch (enterFirst ? 1 : between(random, 0, 3)) {
       case 0:
         words.push_back(pick<const char*>(random, {"0", "5", "-1", "abc", "2x", "65537", "0.5"}));
         break;

@@ -53,7 +53,9 @@ void entry(std::mt19937& random, std::vector<std::string>& words) {
 std::vector<std::string> randomDialogue(std::mt19937& random) {
   std::vector<std::string> words;
   for (int steps = between(random, 1, 8); steps-- > 0;) {
-    switch (between(random, 0, 4)) {
+    // Most dialogues enter data first, so that the later choices have work to do.
+    const bool enterFirst = words.empty() && chance(random, 70);
+    switch (enterFirst ? 1 : between(random, 0, 4)) {
       case 0:
         words.push_back(pick<const char*>(random, {"0", "6", "-1", "abc", ".5", "2abc", "5.", "65537", "\x8a"}));
         break;

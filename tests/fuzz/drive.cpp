@@ -215,5 +215,6 @@ bool UrnaGuard::operator()(std::string_view screen, const std::string& word) {
 }
 
 std::string driveUrna(std::string_view bytes) {
-  return driveDialogue(bytes, runUrna, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", UrnaGuard{});
+  const auto run = [](Console& console) { return runUrna(console); };
+  return driveDialogue(bytes, run, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", UrnaGuard{});
 }

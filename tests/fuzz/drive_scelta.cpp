@@ -4,5 +4,6 @@
 #include "scelta.hpp"
 
 std::string driveScelta(std::string_view bytes) {
-  return driveDialogue(bytes, runScelta, "\n\tGrazie e Arrivederci");
+  const auto run = [](Console& console) { return runScelta(console); };
+  return driveDialogue(bytes, run, "\n\tGrazie e Arrivederci");
 }

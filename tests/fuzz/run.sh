@@ -15,7 +15,7 @@ here=tests/fuzz
 cmake -S . -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+export ASAN_OPTIONS=detect_leaks=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=0

@@ -117,23 +117,37 @@ std::string printable(std::string_view bytes) {
   return bytes.size() > 64 ? out + "..." : out;
 }
 
-// The float's exact value as decimal digits D and a count F of places: value = D / 10^F.
+// The float's exact value as decimal digits D and a count F of places: value = D / 10^F,
+// with D = mantissa * 2^exponent or mantissa * 5^-exponent, built in base 10^9 limbs.
 std::string exactDigits(uint32_t mantissa, int exponent, int& places) {
-  std::vector<int> digits;  // least significant first
-  for (uint32_t m = mantissa; m > 0; m /= 10) digits.push_back(static_cast<int>(m % 10));
-  const int factor = exponent >= 0 ? 2 : 5;
-  for (int step = 0; step < std::abs(exponent); ++step) {
-    int carry = 0;
-    for (int& d : digits) {
-      const int product = d * factor + carry;
-      d = product % 10;
-      carry = product / 10;
+  constexpr uint64_t kBase = 1000000000;
+  std::vector<uint64_t> limbs = {mantissa % kBase, mantissa / kBase};  // least significant first
+  const uint64_t prime = exponent >= 0 ? 2 : 5;
+  for (int left = std::abs(exponent); left > 0;) {
+    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
+    const int step = std::min(left, prime == 2 ? 29 : 12);
+    uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= prime;
+    uint64_t carry = 0;
+    for (uint64_t& limb : limbs) {
+      const uint64_t product = limb * factor + carry;
+      limb = product % kBase;
+      carry = product / kBase;
     }
-    if (carry > 0) digits.push_back(carry);
+    while (carry > 0) {
+      limbs.push_back(carry % kBase);
+      carry /= kBase;
+    }
+    left -= step;
   }
   places = exponent >= 0 ? 0 : -exponent;
   std::string text;
-  for (size_t i = digits.size(); i-- > 0;) text += static_cast<char>('0' + digits[i]);
+  for (size_t i = limbs.size(); i-- > 0;) {
+    std::string limb = std::to_string(limbs[i]);
+    if (!text.empty()) limb.insert(0, 9 - limb.size(), '0');
+    if (text.empty() && limbs[i] == 0) continue;
+    text += limb;
+  }
   return text.empty() ? "0" : text;
 }
 

@@ -98,8 +98,12 @@ float referenceNarrow(double value) {
   return std::signbit(value) ? -narrowed : narrowed;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string printable(std::string_view bytes) {
   static const char* hex = "0123456789abcdef";
@@ -191,8 +195,8 @@ std::string referenceFormat(uint32_t bits) {
     std::string millionths = dropDigits(digits, places - 6);
     if (millionths.size() < 7) millionths.insert(0, 7 - millionths.size(), '0');
     const size_t point = millionths.size() - 6;
-    return sign + withoutTrailingZeros(millionths.substr(0, point) + "." +
-                                       millionths.substr(point));
+    return sign +
+           withoutTrailingZeros(millionths.substr(0, point) + "." + millionths.substr(point));
   }
   std::string seven = dropDigits(digits, static_cast<long>(digits.size()) - 7);
   if (seven.size() == 8) {  // 9.9999995 rounded to 10.000000

@@ -1,8 +1,8 @@
 // The fuzz harness itself: how bytes become words, that the run checks catch the faults
 // they are there for, and where urna's work guard ends an input.
-#include <gtest/gtest.h>
-
 #include "drive.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,14 +14,17 @@ struct SplitCase {
 
 class SplitTable : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTable, GivesWordsAsTheyAre) { EXPECT_EQ(splitWords(GetParam().bytes), GetParam().words); }
+TEST_P(SplitTable, GivesWordsAsTheyAre) {
+  EXPECT_EQ(splitWords(GetParam().bytes), GetParam().words);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SplitTable,
     testing::Values(SplitCase{"Nothing", "", {}}, SplitCase{"OneWord", "5", {"5"}},
                     SplitCase{"FinalLineFeedEndsTheWord", "1\n5\n", {"1", "5"}},
                     SplitCase{"EmptyWords", "\n\n5", {"", "", "5"}},
-                    SplitCase{"SpacesAndZerosStay", std::string("1 2\0x", 5), {std::string("1 2\0x", 5)}},
+                    SplitCase{
+                        "SpacesAndZerosStay", std::string("1 2\0x", 5), {std::string("1 2\0x", 5)}},
                     SplitCase{"LongWord", std::string(5000, '7'), {std::string(5000, '7')}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
@@ -58,44 +61,43 @@ TEST_P(FaultTable, IsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, FaultTable,
-    testing::Values(
-        FaultCase{"LeavesOnItsFarewell", polite, "a\nq\nmore", ""},
-        FaultCase{"EndsAtEndOfInput", polite, "a\nb", ""},
-        FaultCase{"EndsDuringTheLastKeyWait", polite, "a\nq", ""},
-        FaultCase{"AsksAgainAndAgain",
-                  [](Console& c) -> int {
-                    for (;;) c.readWord();
-                  },
-                  "a", "asks for input again and again after the input has ended"},
-        FaultCase{"WaitsForKeysForever",
-                  [](Console& c) -> int {
-                    for (;;) c.waitKey();
-                  },
-                  "", "asks for input again and again after the input has ended"},
-        FaultCase{"TalksOnAfterTheEnd",
-                  [](Console& c) {
-                    while (c.readWord()) {
-                    }
-                    c.write("\n\n");
-                    return 0;
-                  },
-                  "a", "wrote more than one line break after the end of input"},
-        FaultCase{"StopsEarly",
-                  [](Console& c) {
-                    c.readWord();
-                    return 0;
-                  },
-                  "a\nb", "stopped before the end of input, and not on its farewell"},
-        FaultCase{"FailsItsStatus", [](Console&) { return 3; }, "", "exit status 3"},
-        FaultCase{"WritesBrokenText",
-                  [](Console& c) {
-                    c.write("\xC3(");
-                    return polite(c);
-                  },
-                  "", "a text that is not UTF-8: \xC3("},
-        FaultCase{"LetsAnExceptionOut",
-                  [](Console&) -> int { throw std::length_error("too long"); }, "",
-                  "an exception left the program: too long"}),
+    testing::Values(FaultCase{"LeavesOnItsFarewell", polite, "a\nq\nmore", ""},
+                    FaultCase{"EndsAtEndOfInput", polite, "a\nb", ""},
+                    FaultCase{"EndsDuringTheLastKeyWait", polite, "a\nq", ""},
+                    FaultCase{"AsksAgainAndAgain",
+                              [](Console& c) -> int {
+                                for (;;) c.readWord();
+                              },
+                              "a", "asks for input again and again after the input has ended"},
+                    FaultCase{"WaitsForKeysForever",
+                              [](Console& c) -> int {
+                                for (;;) c.waitKey();
+                              },
+                              "", "asks for input again and again after the input has ended"},
+                    FaultCase{"TalksOnAfterTheEnd",
+                              [](Console& c) {
+                                while (c.readWord()) {
+                                }
+                                c.write("\n\n");
+                                return 0;
+                              },
+                              "a", "wrote more than one line break after the end of input"},
+                    FaultCase{"StopsEarly",
+                              [](Console& c) {
+                                c.readWord();
+                                return 0;
+                              },
+                              "a\nb", "stopped before the end of input, and not on its farewell"},
+                    FaultCase{"FailsItsStatus", [](Console&) { return 3; }, "", "exit status 3"},
+                    FaultCase{"WritesBrokenText",
+                              [](Console& c) {
+                                c.write("\xC3(");
+                                return polite(c);
+                              },
+                              "", "a text that is not UTF-8: \xC3("},
+                    FaultCase{"LetsAnExceptionOut",
+                              [](Console&) -> int { throw std::length_error("too long"); }, "",
+                              "an exception left the program: too long"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 const char* kMenuCue = "\n\t5.esci\n\tscelta: ";
@@ -106,7 +108,7 @@ TEST(UrnaGuard, EndsTheInputAtAChoiceBeyondTheBudget) {
   EXPECT_TRUE(guard(kMenuCue, "2"));  // no population yet: refused by the program, costs nothing
   EXPECT_TRUE(guard(kSizeOf8, "9"));  // refused by the prompt
   EXPECT_TRUE(guard(kSizeOf8, "8"));
-  EXPECT_TRUE(guard(kMenuCue, "3"));    // C(8, 8) = 1
+  EXPECT_TRUE(guard(kMenuCue, "3"));     // C(8, 8) = 1
   EXPECT_FALSE(guard(kMenuCue, "2.5"));  // 8^8 = 16777216, all enumerated
   EXPECT_TRUE(guard(kMenuCue, "2x"));    // refused by the menu
 }

@@ -18,7 +18,9 @@ struct Target {
   std::string (*check)(std::string_view);
 };
 
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
 
 // The folder names of corpus/ and regressions/.
 const std::vector<Target>& targets() {

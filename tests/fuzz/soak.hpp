@@ -86,6 +86,8 @@ inline int between(std::mt19937& random, int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(random);
 }
 
-inline bool chance(std::mt19937& random, int percent) { return between(random, 1, 100) <= percent; }
+inline bool chance(std::mt19937& random, int percent) {
+  return between(random, 1, 100) <= percent;
+}
 
 }  // namespace soak

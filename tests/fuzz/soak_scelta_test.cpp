@@ -60,7 +60,8 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
       default:
         words.push_back(pick<const char*>(random, {"2", "2.5", "3", "3.9"}));
         if (!entered) break;
-        while (chance(random, 30)) words.push_back(pick<const char*>(random, {"0", "-2", "abc", "2x"}));
+        while (chance(random, 30))
+          words.push_back(pick<const char*>(random, {"0", "-2", "abc", "2x"}));
         words.push_back(pick<const char*>(random, {"1", "2", "0.5", "+3"}));
         break;
     }

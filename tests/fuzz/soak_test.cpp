@@ -1,11 +1,12 @@
 // urna through thousands of random complete dialogues in one process: every one must end on
 // the farewell with all its words read, and nothing may pile up on the heap between them.
+#include "soak.hpp"
+
 #include <set>
 #include <string>
 #include <vector>
 
 #include "scripted_console.hpp"
-#include "soak.hpp"
 #include "urna.hpp"
 
 namespace {
@@ -30,7 +31,8 @@ std::string valueWord(std::mt19937& random, double& value) {
 // Choice 1 with a few refused words on the way. Sizes stay small so that a soak of
 // thousands of runs takes seconds; one run in fifty goes just past 900 samples.
 void entry(std::mt19937& random, std::vector<std::string>& words) {
-  while (chance(random, 30)) words.push_back(pick<const char*>(random, {"2", "501", "abc", "3.", "5000000003", "-4"}));
+  while (chance(random, 30))
+    words.push_back(pick<const char*>(random, {"2", "501", "abc", "3.", "5000000003", "-4"}));
   const bool large = chance(random, 2);
   const int bigN = large ? 31 : between(random, 3, 5);
   words.push_back(std::to_string(bigN) + (chance(random, 20) ? ".9" : ""));
@@ -57,7 +59,8 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
     const bool enterFirst = words.empty() && chance(random, 70);
     switch (enterFirst ? 1 : between(random, 0, 4)) {
       case 0:
-        words.push_back(pick<const char*>(random, {"0", "6", "-1", "abc", ".5", "2abc", "5.", "65537", "\x8a"}));
+        words.push_back(pick<const char*>(
+            random, {"0", "6", "-1", "abc", ".5", "2abc", "5.", "65537", "\x8a"}));
         break;
       case 1:
         words.push_back(pick<const char*>(random, {"1", "1.5", "+1", "+1."}));
@@ -79,7 +82,8 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
 }
 
 TEST(UrnaSoak, ThousandsOfDialoguesEndOnTheFarewellWithMemoryFlat) {
-  const std::string farewell = "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!" + std::string(ScriptedConsole::kKey);
+  const std::string farewell =
+      "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!" + std::string(ScriptedConsole::kKey);
   soak::run(3000, [&](std::mt19937& random) {
     const std::vector<std::string> words = randomDialogue(random);
     ScriptedConsole console;

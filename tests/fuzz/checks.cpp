@@ -1,0 +1,264 @@
+// References for the word check, the value of a word and the float format, each built a
+// different way from the code it checks: transition tables, the C library's conversion
+// under the "C" locale, and exact decimal expansion by repeated multiplication.
+#include "checks.hpp"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "entry.hpp"
+#include "format.hpp"
+
+namespace {
+
+// The programs' notation: unsigned [0-9]+(\.[0-9]+)? or signed [+-][0-9]+(\.[0-9]*)?.
+int notationClass(char c) {
+  if (c >= '0' && c <= '9') return 0;
+  if (c == '+' || c == '-') return 1;
+  return c == '.' ? 2 : 3;
+}
+constexpr int kDead = 7;
+constexpr int kNotation[8][4] = {
+    {1, 4, kDead, kDead},          // start
+    {1, kDead, 2, kDead},          // unsigned digits
+    {3, kDead, kDead, kDead},      // unsigned point
+    {3, kDead, kDead, kDead},      // unsigned fraction
+    {5, kDead, kDead, kDead},      // sign
+    {5, kDead, 6, kDead},          // signed digits
+    {6, kDead, kDead, kDead},      // signed point and fraction
+    {kDead, kDead, kDead, kDead},  // malformed
+};
+constexpr bool kWellFormed[8] = {false, true, false, true, false, true, true, false};
+
+int16_t referenceCtrl(const char* text) {
+  int state = 0;
+  for (const char* p = text; *p != '\0'; ++p) state = kNotation[state][notationClass(*p)];
+  return kWellFormed[state] ? 0 : 1;
+}
+
+// The longest leading decimal number: [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?
+int decimalClass(char c) {
+  if (c == 'e' || c == 'E') return 3;
+  return notationClass(c) == 3 ? 4 : notationClass(c);
+}
+constexpr int kNone = 9;
+constexpr int kDecimal[10][5] = {
+    {2, 1, 3, kNone, kNone},              // start
+    {2, kNone, 3, kNone, kNone},          // sign
+    {2, kNone, 4, 6, kNone},              // whole digits
+    {5, kNone, kNone, kNone, kNone},      // point without whole digits
+    {5, kNone, kNone, 6, kNone},          // point after whole digits
+    {5, kNone, kNone, 6, kNone},          // fraction digits
+    {8, 7, kNone, kNone, kNone},          // exponent letter
+    {8, kNone, kNone, kNone, kNone},      // exponent sign
+    {8, kNone, kNone, kNone, kNone},      // exponent digits
+    {kNone, kNone, kNone, kNone, kNone},  // no number goes on from here
+};
+constexpr bool kNumber[10] = {false, false, true, false, true, true, false, false, true, false};
+
+size_t decimalPrefix(std::string_view text) {
+  size_t longest = 0;
+  int state = 0;
+  for (size_t i = 0; i < text.size() && state != kNone; ++i) {
+    state = kDecimal[state][decimalClass(text[i])];
+    if (kNumber[state]) longest = i + 1;
+  }
+  return longest;
+}
+
+double referenceValue(std::string_view text) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const size_t length = decimalPrefix(text);
+  if (length == 0) return 0.0;
+  return strtod_l(std::string(text.substr(0, length)).c_str(), nullptr, c);
+}
+
+float referenceNarrow(double value) {
+  if (std::isnan(value)) return NAN;
+  // From halfway between the largest float and 2^128 on, the nearest float is infinity.
+  const long double magnitude = std::fabs(static_cast<long double>(value));
+  const long double halfway = static_cast<long double>(FLT_MAX) + std::ldexp(1.0L, 103);
+  float narrowed = 0;
+  if (magnitude >= halfway) {
+    narrowed = INFINITY;
+  } else if (magnitude >= FLT_MAX) {
+    narrowed = FLT_MAX;
+  } else {
+    narrowed = static_cast<float>(magnitude);
+  }
+  return std::signbit(value) ? -narrowed : narrowed;
+}
+
+bool sameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string printable(std::string_view bytes) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes.substr(0, 64)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return bytes.size() > 64 ? out + "..." : out;
+}
+
+// The float's exact value as decimal digits D and a count F of places: value = D / 10^F,
+// with D = mantissa * 2^exponent or mantissa * 5^-exponent, built in base 10^9 limbs.
+std::string exactDigits(uint32_t mantissa, int exponent, int& places) {
+  constexpr uint64_t kBase = 1000000000;
+  std::vector<uint64_t> limbs = {mantissa % kBase, mantissa / kBase};  // least significant first
+  const uint64_t prime = exponent >= 0 ? 2 : 5;
+  for (int left = std::abs(exponent); left > 0;) {
+    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
+    const int step = std::min(left, prime == 2 ? 29 : 12);
+    uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= prime;
+    uint64_t carry = 0;
+    for (uint64_t& limb : limbs) {
+      const uint64_t product = limb * factor + carry;
+      limb = product % kBase;
+      carry = product / kBase;
+    }
+    while (carry > 0) {
+      limbs.push_back(carry % kBase);
+      carry /= kBase;
+    }
+    left -= step;
+  }
+  places = exponent >= 0 ? 0 : -exponent;
+  std::string text;
+  for (size_t i = limbs.size(); i-- > 0;) {
+    std::string limb = std::to_string(limbs[i]);
+    if (!text.empty()) limb.insert(0, 9 - limb.size(), '0');
+    if (text.empty() && limbs[i] == 0) continue;
+    text += limb;
+  }
+  return text.empty() ? "0" : text;
+}
+
+// round(D / 10^drop), halves away from zero: the digits dropped are the exact remainder.
+std::string dropDigits(const std::string& digits, long drop) {
+  if (drop <= 0) return digits + std::string(static_cast<size_t>(-drop), '0');
+  const long kept = static_cast<long>(digits.size()) - drop;
+  if (kept < 0) return "0";
+  std::string head = kept == 0 ? "0" : digits.substr(0, static_cast<size_t>(kept));
+  if (digits[static_cast<size_t>(kept)] >= '5') {
+    size_t i = head.size();
+    while (i > 0 && head[i - 1] == '9') head[--i] = '0';
+    if (i == 0) {
+      head.insert(head.begin(), '1');
+    } else {
+      ++head[i - 1];
+    }
+  }
+  return head;
+}
+
+std::string withoutTrailingZeros(std::string text) {
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string referenceFormat(uint32_t bits) {
+  const std::string sign = (bits >> 31) != 0 ? "-" : "";
+  const uint32_t field = (bits >> 23) & 0xFF;
+  const uint32_t fraction = bits & 0x7FFFFF;
+  if (field == 0xFF) return sign + (fraction != 0 ? "nan" : "inf");
+  const uint32_t mantissa = field == 0 ? fraction : fraction | 0x800000;
+  const int exponent = field == 0 ? -149 : static_cast<int>(field) - 150;
+  int places = 0;
+  const std::string digits = exactDigits(mantissa, exponent, places);
+  if (digits == "0") return sign + "0";
+
+  int e = static_cast<int>(digits.size()) - 1 - places;
+  if (e >= -4 && e <= 6) {
+    std::string millionths = dropDigits(digits, places - 6);
+    if (millionths.size() < 7) millionths.insert(0, 7 - millionths.size(), '0');
+    const size_t point = millionths.size() - 6;
+    return sign +
+           withoutTrailingZeros(millionths.substr(0, point) + "." + millionths.substr(point));
+  }
+  std::string seven = dropDigits(digits, static_cast<long>(digits.size()) - 7);
+  if (seven.size() == 8) {  // 9.9999995 rounded to 10.000000
+    seven.pop_back();
+    ++e;
+  }
+  std::string exponentText = std::to_string(std::abs(e));
+  if (exponentText.size() < 2) exponentText.insert(0, "0");
+  return sign + withoutTrailingZeros(seven.substr(0, 1) + "." + seven.substr(1)) + "e" +
+         (e < 0 ? "-" : "+") + exponentText;
+}
+
+}  // namespace
+
+std::string checkWord(std::string_view bytes) {
+  const std::string word(bytes);
+  const Token token = makeToken(word);
+  const bool fits = word.size() <= 9 && word.find('\0') == std::string::npos;
+  const std::string shown = "word '" + printable(bytes) + "': ";
+
+  if (token.fits != fits || token.word != word) return shown + "stored wrongly";
+  char expectedBuffer[sizeof token.input] = {};
+  if (fits) std::memcpy(expectedBuffer, word.data(), word.size());
+  if (std::memcmp(token.input, expectedBuffer, sizeof expectedBuffer) != 0) {
+    return shown + "entry buffer holds the wrong bytes";
+  }
+
+  // The check reads up to the first zero byte; the copy ends there, so a read past it is
+  // caught by the address sanitizer.
+  const size_t zero = std::min(word.find('\0'), word.size());
+  const auto exact = std::make_unique<char[]>(zero + 1);
+  std::memcpy(exact.get(), word.data(), zero);
+  const int16_t expected = referenceCtrl(exact.get());
+  if (ctrl(exact.get()) != expected) return shown + "ctrl on the text disagrees";
+  if (ctrl(token) != (fits ? expected : 1)) return shown + "ctrl on the entry disagrees";
+
+  const double value = valueOf(word);
+  const double reference = referenceValue(word);
+  if (!sameBits(value, reference)) {
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "value %a, expected %a", value, reference);
+    return shown + numbers;
+  }
+  if (!sameBits(valueOf(token), value)) return shown + "the entry's value differs";
+  if (!sameBits(narrow(value), referenceNarrow(value))) return shown + "narrowed wrongly";
+  return {};
+}
+
+std::string checkFormat(std::string_view bytes) {
+  for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, bytes.data() + at, 4);
+    float value = 0;
+    std::memcpy(&value, &bits, 4);
+    const std::string got = formatFloat(value);
+    const std::string expected = referenceFormat(bits);
+    if (got != expected) {
+      char shown[160];
+      std::snprintf(shown, sizeof shown, "float %a (bits %08x): wrote '%s', expected '%s'",
+                    static_cast<double>(value), bits, got.c_str(), expected.c_str());
+      return shown;
+    }
+  }
+  return {};
+}

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "entry.hpp"
+#include "memory_screen.hpp"
 #include "scripted_console.hpp"
 #include "urna.hpp"
 
@@ -215,6 +216,9 @@ bool UrnaGuard::operator()(std::string_view screen, const std::string& word) {
 }
 
 std::string driveUrna(std::string_view bytes) {
-  const auto run = [](Console& console) { return runUrna(console); };
+  // The graph is drawn on the in-memory screen, so its plotting is fuzzed too.
+  const auto run = [](Console& console) {
+    return runUrna(console, [](Console& c) { return std::make_unique<MemoryScreen>(c); });
+  };
   return driveDialogue(bytes, run, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", UrnaGuard{});
 }

@@ -25,8 +25,9 @@ std::string driveDialogue(std::string_view bytes, const std::function<int(Consol
                           std::string_view farewell, const WordGate& gate = {});
 
 // Each returns what went wrong in the run, or an empty string when nothing did: the program
-// returned 0, asked for nothing after it was told the input had ended, wrote at most one
-// line break after that, wrote only UTF-8, and, when it stopped with words still unread,
+// returned 0 without letting an exception out, did not keep asking for input once told that
+// it had ended, wrote at most one line break and cleared nothing after that, wrote only
+// UTF-8, reported progress within 0 to 1, and, when it stopped before the input ended,
 // stopped on its farewell.
 std::string driveUrna(std::string_view bytes);
 std::string driveScelta(std::string_view bytes);  // only where scelta is built

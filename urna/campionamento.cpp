@@ -226,6 +226,21 @@ void ultimoCampione(Urna& u, bool bernoulli) {
   }
 }
 
+// A table whose on-the-fly count ran out of room is rebuilt from the full list of its S
+// values, which `riempi` writes into the table's own storage while reporting progress.
+template <class Riempi>
+void completa(Conteggio& conteggio, Tabella& tabella, size_t S, Avanzamento& avanzamento,
+              Riempi riempi) {
+  if (conteggio.valido) {
+    righe(conteggio, tabella);
+    return;
+  }
+  avanzamento.totale += 2.0 * static_cast<double>(S);
+  riempi(apriLista(tabella, S));
+  chiudiLista(tabella, S);
+  avanza(avanzamento, static_cast<double>(S));
+}
+
 // More than 900 samples, with replacement. A first pass counts both tables on the fly;
 // a table with too many distinct values for that is rebuilt from a full list instead.
 template <class Stretto>
@@ -246,25 +261,15 @@ void grandeBernoulli(Console& console, Urna& u) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  if (medie.valido) {
-    righe(medie, u.matrix);
-  } else {
-    avanzamento.totale += 2.0 * static_cast<double>(S);
-    float* lista = apriLista(u.matrix, S);
+  completa(medie, u.matrix, S, avanzamento, [&](float* lista) {
     Odometro o = apriOdometro<Stretto>(u.pop.data(), u.m, u.n);
     for (size_t at = 0, k;
          (k = prossimiBernoulli<Stretto>(o, lista + at, nullptr, std::min(S - at, kPezzo))) > 0;
          at += k) {
       avanza(avanzamento, static_cast<double>(k));
     }
-    chiudiLista(u.matrix, S);
-    avanza(avanzamento, static_cast<double>(S));
-  }
-  if (varianze.valido) {
-    righe(varianze, u.matrix2);
-  } else {
-    avanzamento.totale += 2.0 * static_cast<double>(S);
-    float* lista = apriLista(u.matrix2, S);
+  });
+  completa(varianze, u.matrix2, S, avanzamento, [&](float* lista) {
     Odometro o = apriOdometro<Stretto>(u.pop.data(), u.m, u.n);
     std::vector<float> m(std::min(S, kPezzo));
     for (size_t at = 0, k;
@@ -272,9 +277,7 @@ void grandeBernoulli(Console& console, Urna& u) {
          at += k) {
       avanza(avanzamento, static_cast<double>(k));
     }
-    chiudiLista(u.matrix2, S);
-    avanza(avanzamento, static_cast<double>(S));
-  }
+  });
   console.progressDone();
 }
 
@@ -292,19 +295,13 @@ void grandeBlocco(Console& console, Urna& u) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  if (medie.valido) {
-    righe(medie, u.matrix);
-  } else {
-    avanzamento.totale += 2.0 * static_cast<double>(S);
-    float* lista = apriLista(u.matrix, S);
+  completa(medie, u.matrix, S, avanzamento, [&](float* lista) {
     Combinazione c = apriCombinazione<Stretto>(u.pop.data(), u.m, u.n);
     for (size_t at = 0, k;
          (k = prossimiBlocco<Stretto>(c, lista + at, std::min(S - at, kPezzo))) > 0; at += k) {
       avanza(avanzamento, static_cast<double>(k));
     }
-    chiudiLista(u.matrix, S);
-    avanza(avanzamento, static_cast<double>(S));
-  }
+  });
   console.progressDone();
 }
 

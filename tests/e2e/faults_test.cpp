@@ -187,20 +187,26 @@ INSTANTIATE_TEST_SUITE_P(
                             "maggiore di 0\n\tInserisci il livello massimo di rischio "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PipeFaults, SceltaEndsWhenItsReaderGoesAway) {
+class ReaderGoesAway : public testing::TestWithParam<const Program*> {};
+
+// Refused menu entries for ever, and a reader that takes one byte and goes.
+TEST_P(ReaderGoesAway, TheProgramEndsAtOnce) {
   std::string input;
-  for (int i = 0; i < 500000; ++i) input += "9\n";  // refused menu entries, for ever
+  for (int i = 0; i < 500000; ++i) input += "9\n";
   for (const bool ignoreSigpipe : {true, false}) {
     SCOPED_TRACE(ignoreSigpipe ? "SIGPIPE ignored" : "SIGPIPE default");
     PipeOptions options;
     options.env = childEnvironment({"LC_ALL=C.UTF-8"});
     options.closeOutputAfter = 1;
     options.ignoreSigpipe = ignoreSigpipe;
-    const PipeResult run = runPiped(SCELTA_BINARY, input, options);
+    const PipeResult run = runPiped(GetParam()->binary, input, options);
     EXPECT_FALSE(run.timedOut);
     EXPECT_TRUE(ignoreSigpipe ? run.exitedWith(0) : run.killedBy(SIGPIPE)) << run.status;
-    EXPECT_LT(run.inputTaken, input.size());
+    EXPECT_LT(run.inputTaken, input.size()) << "it went on reading the whole input";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ReaderGoesAway, testing::Values(&kUrna, &kScelta),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace

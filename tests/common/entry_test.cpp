@@ -13,6 +13,7 @@ struct CtrlCase {
   const char* name;
   const char* token;
   int16_t expected;
+  friend void PrintTo(const CtrlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CtrlTable : public testing::TestWithParam<CtrlCase> {};
@@ -58,6 +59,7 @@ struct ValueCase {
   const char* name;
   const char* text;
   double expected;
+  friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ValueTable : public testing::TestWithParam<ValueCase> {};

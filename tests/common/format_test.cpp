@@ -12,6 +12,7 @@ struct FormatCase {
   const char* name;
   float value;
   const char* expected;
+  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FloatFormat : public testing::TestWithParam<FormatCase> {};

@@ -10,6 +10,7 @@ struct SplitCase {
   const char* name;
   std::string bytes;
   std::vector<std::string> words;
+  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SplitTable : public testing::TestWithParam<SplitCase> {};
@@ -51,6 +52,7 @@ struct FaultCase {
   int (*program)(Console&);
   std::string bytes;
   std::string fault;  // empty: no fault
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FaultTable : public testing::TestWithParam<FaultCase> {};

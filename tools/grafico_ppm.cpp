@@ -1,10 +1,11 @@
 // Writes the graph of choice 4 as a PPM picture for the documentation: the means table of
 // the population 1, 2, 3, 4 with samples of 3 drawn with replacement, drawn by the program.
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "memory_screen.hpp"
 #include "palette.hpp"
@@ -12,13 +13,21 @@
 
 namespace {
 
-// Nothing to read and every key already pressed.
-class SilentConsole final : public Console {
+// Types the dialogue that leads to the graph, presses every key at once and shows nothing.
+class TypingConsole final : public Console {
  public:
+  explicit TypingConsole(std::vector<std::string> words) : words_(std::move(words)) {}
   void clearScreen() override {}
-  void write(std::string_view text) override { std::cerr << text; }
-  std::optional<std::string> readWord() override { return std::nullopt; }
+  void write(std::string_view) override {}
+  std::optional<std::string> readWord() override {
+    if (next_ == words_.size()) return std::nullopt;
+    return words_[next_++];
+  }
   bool waitKey() override { return true; }
+
+ private:
+  std::vector<std::string> words_;
+  size_t next_ = 0;
 };
 
 // Keeps the picture when the program closes the screen.
@@ -30,18 +39,6 @@ class KeptScreen final : public MemoryScreen {
  private:
   std::optional<Canvas>& kept_;
 };
-
-// The table that choice 2 builds for 1, 2, 3, 4 and n = 3: the means k / 3, k = 3 to 12.
-Urna exampleTable() {
-  Urna urna;
-  const std::array<float, 10> frequency = {1, 3, 6, 10, 12, 12, 10, 6, 3, 1};
-  for (int k = 3; k <= 12; ++k) {
-    urna.matrix.push_back({static_cast<float>(k / 3.0), frequency[static_cast<size_t>(k - 3)]});
-  }
-  urna.num = 10;
-  urna.ins = 2;
-  return urna;
-}
 
 // Each canvas pixel becomes a square of scale x scale, as the window shows it.
 void writePpm(const Canvas& canvas, int scale, std::ostream& out) {
@@ -63,10 +60,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: grafico_ppm FILE.ppm [SCALE 1 to 8]\n";
     return 2;
   }
-  SilentConsole console;
+  // Choice 1 with the population 1, 2, 3, 4 and samples of 3, choice 2, the graph, farewell.
+  TypingConsole console({"1", "4", "1", "2", "3", "4", "3", "2", "4", "5"});
   std::optional<Canvas> kept;
-  Urna urna = exampleTable();
-  grafico(console, urna, [&kept](Console& c) { return std::make_unique<KeptScreen>(c, kept); });
+  runUrna(console, [&kept](Console& c) { return std::make_unique<KeptScreen>(c, kept); });
   if (!kept) return 1;
   std::ofstream out(argv[1], std::ios::binary);
   writePpm(*kept, scale, out);

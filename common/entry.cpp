@@ -9,8 +9,12 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSign(char c) { return c == '+' || c == '-'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isSign(char c) {
+  return c == '+' || c == '-';
+}
 
 }  // namespace
 
@@ -57,7 +61,9 @@ int16_t ctrl(const char* min) {
   return k;
 }
 
-int16_t ctrl(const Token& token) { return token.fits ? ctrl(token.input) : int16_t{1}; }
+int16_t ctrl(const Token& token) {
+  return token.fits ? ctrl(token.input) : int16_t{1};
+}
 
 double valueOf(std::string_view text) {
   size_t pos = 0;

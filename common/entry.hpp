@@ -35,7 +35,9 @@ int16_t ctrl(const Token& token);
 // The value of the longest leading decimal number of the text (sign, digits, point,
 // exponent), correctly rounded; 0 when there is none. Independent of the locale.
 double valueOf(std::string_view text);
-inline double valueOf(const Token& token) { return valueOf(token.word); }
+inline double valueOf(const Token& token) {
+  return valueOf(token.word);
+}
 
 // The nearest single-precision float, with overflow to infinity as IEEE rounding gives.
 float narrow(double value);

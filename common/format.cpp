@@ -40,8 +40,8 @@ std::string formatFloat(float value) {
 
   // A float's exact value has at most 39 integer and 149 fractional digits.
   char buffer[256];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(exact), std::chars_format::fixed, 160);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(exact),
+                                    std::chars_format::fixed, 160);
   const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -82,4 +82,6 @@ std::string formatFloat(float value) {
   return sign + out;
 }
 
-std::string formatInt(int64_t value) { return std::to_string(value); }
+std::string formatInt(int64_t value) {
+  return std::to_string(value);
+}

@@ -121,9 +121,7 @@ class PosixConsole final : public Console {
   }
 
   bool waitKey() override { return awaitKey(nullptr, -1) == Key::Pressed; }
-  Key waitKeyFor(int milliseconds) override {
-    return awaitKey(nullptr, std::max(0, milliseconds));
-  }
+  Key waitKeyFor(int milliseconds) override { return awaitKey(nullptr, std::max(0, milliseconds)); }
   Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
     return awaitKey(&elsewhere, std::max(1, sliceMilliseconds));
   }

@@ -1,10 +1,11 @@
 // The numeric check, the value of a word, narrowing, and the bounded prompt's dialogue.
+#include "entry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "entry.hpp"
 #include "scripted_console.hpp"
 
 namespace {
@@ -128,8 +129,8 @@ TEST(AskBounded, AcceptsBothBoundsAndTruncates) {
     const char* word;
     int16_t expected;
   };
-  for (const Case c : {Case{"3", 3}, Case{"500", 500}, Case{"500.9", 500}, Case{"+5.", 5},
-                       Case{"007", 7}}) {
+  for (const Case c :
+       {Case{"3", 3}, Case{"500", 500}, Case{"500.9", 500}, Case{"+5.", 5}, Case{"007", 7}}) {
     SCOPED_TRACE(c.word);
     ScriptedConsole console(c.word);
     EXPECT_EQ(askBounded(console, "", "", "", 3, 500), c.expected);

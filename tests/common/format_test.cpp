@@ -1,10 +1,10 @@
 // The float output format: notation by exponent, six places, half away from zero, carries.
+#include "format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "format.hpp"
 
 namespace {
 
@@ -17,21 +17,26 @@ struct FormatCase {
 
 class FloatFormat : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FloatFormat, Writes) { EXPECT_EQ(formatFloat(GetParam().value), GetParam().expected); }
+TEST_P(FloatFormat, Writes) {
+  EXPECT_EQ(formatFloat(GetParam().value), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FloatFormat,
     testing::Values(
         FormatCase{"Two", 2.0f, "2"}, FormatCase{"TwoAndHalf", 2.5f, "2.5"},
-        FormatCase{"Third", 1.0f / 3.0f, "0.333333"}, FormatCase{"TwoThirds", 2.0f / 3.0f, "0.666667"},
-        FormatCase{"SmallPlain", 0.00012f, "0.00012"}, FormatCase{"SmallExponent", 0.000015f, "1.5e-05"},
-        FormatCase{"TwentyMillion", 2e7f, "2e+07"}, FormatCase{"FloatOf123456", 123.456f, "123.456001"},
-        FormatCase{"Zero", 0.0f, "0"}, FormatCase{"NegativeZero", -0.0f, "-0"},
-        FormatCase{"Negative", -1.5f, "-1.5"}, FormatCase{"Million", 1234567.0f, "1234567"},
+        FormatCase{"Third", 1.0f / 3.0f, "0.333333"},
+        FormatCase{"TwoThirds", 2.0f / 3.0f, "0.666667"},
+        FormatCase{"SmallPlain", 0.00012f, "0.00012"},
+        FormatCase{"SmallExponent", 0.000015f, "1.5e-05"},
+        FormatCase{"TwentyMillion", 2e7f, "2e+07"},
+        FormatCase{"FloatOf123456", 123.456f, "123.456001"}, FormatCase{"Zero", 0.0f, "0"},
+        FormatCase{"NegativeZero", -0.0f, "-0"}, FormatCase{"Negative", -1.5f, "-1.5"},
+        FormatCase{"Million", 1234567.0f, "1234567"},
         FormatCase{"TenMillion", 12345678.0f, "1.234568e+07"},
         FormatCase{"EighthPlain", 0.125f, "0.125"},
         FormatCase{"ExponentTieAway", 10000005.0f, "1.000001e+07"},  // exact tie
-        FormatCase{"PlainTieAway", 0.0078125f, "0.007813"},  // 2^-7 = 0.0078125 exactly
+        FormatCase{"PlainTieAway", 0.0078125f, "0.007813"},          // 2^-7 = 0.0078125 exactly
         FormatCase{"PlainTieAwayNegative", -0.0078125f, "-0.007813"},
         FormatCase{"ExponentRounds", 1.2345675e8f, "1.234568e+08"},
         FormatCase{"CarryRenormalises", 0.0001f, "1e-04"},  // the float lies just below 1e-4

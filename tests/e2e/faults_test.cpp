@@ -21,14 +21,13 @@ struct Program {
   const char* menuCue;
   const char* refusedChoice;  // a choice refused with one key wait at the start
   const char* refusalMarker;
-  const char* leave;          // the last choice
+  const char* leave;  // the last choice
   const char* farewell;
 };
 
-const Program kUrna{"urna",  URNA_BINARY,  "scelta: ", "4\n", "FREQUENZE !!!", "5\n",
-                    "GRAZIE !!!"};
-const Program kScelta{"scelta", SCELTA_BINARY, "scelta: ", "2\n", "alterantive", "4\n",
-                      "Arrivederci"};
+const Program kUrna{"urna", URNA_BINARY, "scelta: ", "4\n", "FREQUENZE !!!", "5\n", "GRAZIE !!!"};
+const Program kScelta{"scelta",      SCELTA_BINARY, "scelta: ",   "2\n",
+                      "alterantive", "4\n",         "Arrivederci"};
 
 struct SignalCase {
   const char* name;
@@ -100,12 +99,14 @@ TEST(TerminalFaults, SceltaCtrlZInAKeyWaitResumesWaiting) {
 
 struct InputCase {
   const char* name;
-  std::string input;  // followed by the program's last choice
+  std::string input;       // followed by the program's last choice
   bool allRefused = true;  // false when the bytes may happen to start a choice
   friend void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::string bytes(size_t count, char c) { return std::string(count, c); }
+std::string bytes(size_t count, char c) {
+  return std::string(count, c);
+}
 
 std::string noise(size_t count) {
   std::string out;
@@ -137,18 +138,19 @@ TEST_P(HostileInput, IsRefusedAndTheProgramStillEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileInput,
-    testing::Combine(
-        testing::Values(&kUrna, &kScelta),
-        testing::Values(InputCase{"EightMegabyteWord", bytes(8 << 20, '7')},
-                        InputCase{"TwoMegabyteLineOfWords", [] {
-                                    std::string line;
-                                    while (line.size() < (2u << 20)) line += "abc 0 -1 9.9.9 ";
-                                    return line;
-                                  }()},
-                        InputCase{"NulBytes", std::string("\0\0 5\0 1\0\0\0", 11)},
-                        InputCase{"BrokenUtf8", "\xc3 \xff\xfe 1\xe2\x82 \xc3("},
-                        InputCase{"ControlBytes", "\x1b[2J \x07\x08\x7f 3\x1b"},
-                        InputCase{"RandomBytes", noise(1 << 20), false})),
+    testing::Combine(testing::Values(&kUrna, &kScelta),
+                     testing::Values(InputCase{"EightMegabyteWord", bytes(8 << 20, '7')},
+                                     InputCase{"TwoMegabyteLineOfWords",
+                                               [] {
+                                                 std::string line;
+                                                 while (line.size() < (2u << 20))
+                                                   line += "abc 0 -1 9.9.9 ";
+                                                 return line;
+                                               }()},
+                                     InputCase{"NulBytes", std::string("\0\0 5\0 1\0\0\0", 11)},
+                                     InputCase{"BrokenUtf8", "\xc3 \xff\xfe 1\xe2\x82 \xc3("},
+                                     InputCase{"ControlBytes", "\x1b[2J \x07\x08\x7f 3\x1b"},
+                                     InputCase{"RandomBytes", noise(1 << 20), false})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param)->name) + std::get<1>(info.param).name;
     });
@@ -175,8 +177,7 @@ TEST_P(SceltaInputEnds, AtOnceWithOneLineBreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, SceltaInputEnds,
-    testing::Values(EndCase{"Menu", "", "scelta: "},
-                    EndCase{"MenuAfterRefusal", "2", "scelta: "},
+    testing::Values(EndCase{"Menu", "", "scelta: "}, EndCase{"MenuAfterRefusal", "2", "scelta: "},
                     EndCase{"Events", "1", "N: "}, EndCase{"EventsAfterRefusal", "1 51", "N: "},
                     EndCase{"Probability", "1 2", "p(1): "},
                     EndCase{"ProbabilityAfterRefusal", "1 2 1.5", "p(1): "},

@@ -75,12 +75,12 @@ TEST(SceltaTerminal, FullRunWaitsForEveryKeyItShould) {
     int keyWaits;
   };
   const Stage stages[] = {
-      {"2\n", "alterantive", 1},                       // refused before any problem
-      {"1 2 0.3 0.6\n", "probabilit\xc3\xa0!!!", 1},   // the sum does not reach 1
-      {"0.7 2 10 15 20 15\n", "Scarto= 0", 1},         // the listing
-      {"3 -2\n", "maggiore di 0", 1},                  // a level not above 0
-      {"1\n", "Alternativa 2", 1},                     // the results
-      {"4\n", "Arrivederci", 1},                       // the farewell
+      {"2\n", "alterantive", 1},                      // refused before any problem
+      {"1 2 0.3 0.6\n", "probabilit\xc3\xa0!!!", 1},  // the sum does not reach 1
+      {"0.7 2 10 15 20 15\n", "Scarto= 0", 1},        // the listing
+      {"3 -2\n", "maggiore di 0", 1},                 // a level not above 0
+      {"1\n", "Alternativa 2", 1},                    // the results
+      {"4\n", "Arrivederci", 1},                      // the farewell
   };
   int counted = 0;
   for (const Stage& stage : stages) {

@@ -21,7 +21,8 @@ std::string run(const std::string& script) {
 }
 
 TEST(UrnaMenu, RefusedTokensShowTheMenuAgainAndNothingElse) {
-  for (const char* token : {"0", "6", "-1", "abc", ".5", "2abc", "5x", "5.", "65537", "5000000005"}) {
+  for (const char* token :
+       {"0", "6", "-1", "abc", ".5", "2abc", "5x", "5.", "65537", "5000000005"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(run(std::string(token) + " 5"), kCls + kMenu + kCls + kMenu + kFarewell);
   }
@@ -35,12 +36,12 @@ TEST(UrnaMenu, FarewellOnFiveAndOnSignedFiveWithPoint) {
 
 TEST(UrnaMenu, SamplingBeforeValuesIsRefusedWithTwoKeyWaits) {
   const std::string refusal = "\n\n\tDEVI PRIMA INSERIRE I VALORI !!!" + kKey + kKey;
-  EXPECT_EQ(run("2 5"), kCls + kMenu + "\n\tCampionamento bernulliano" + refusal + kCls + kMenu +
-                            kFarewell);
-  EXPECT_EQ(run("2.7 5"), kCls + kMenu + "\n\tCampionamento bernulliano" + refusal + kCls + kMenu +
-                              kFarewell);
-  EXPECT_EQ(run("+3 5"), kCls + kMenu + "\n\tCampionamento in blocco" + refusal + kCls + kMenu +
-                             kFarewell);
+  EXPECT_EQ(run("2 5"),
+            kCls + kMenu + "\n\tCampionamento bernulliano" + refusal + kCls + kMenu + kFarewell);
+  EXPECT_EQ(run("2.7 5"),
+            kCls + kMenu + "\n\tCampionamento bernulliano" + refusal + kCls + kMenu + kFarewell);
+  EXPECT_EQ(run("+3 5"),
+            kCls + kMenu + "\n\tCampionamento in blocco" + refusal + kCls + kMenu + kFarewell);
 }
 
 TEST(UrnaMenu, GraphBeforeTablesIsRefusedWithOneKeyWait) {

@@ -22,7 +22,8 @@ TEST(Inserisci, ListsSortedPopulationWithMeanAndVariance) {
   const Urna urna = enter("3 3 1 2 2", console);
   EXPECT_EQ(console.screen(),
             "\n\nLa tua popolazione è formata da ---> { 1 ; 2 ; 3 }\n\nLa media è 2"
-            "\nLa varianza è 0.666667" + kKey);
+            "\nLa varianza è 0.666667" +
+                kKey);
   EXPECT_EQ(urna.ins, 1);
   EXPECT_EQ(urna.m, 3);
   EXPECT_EQ(urna.n, 2);
@@ -33,12 +34,14 @@ TEST(Inserisci, ListsSortedPopulationWithMeanAndVariance) {
 TEST(Inserisci, WholeDialogueOfTheThreePrompts) {
   ScriptedConsole console;
   enter("3 1 2 3 3", console);
-  const std::string value = "\n\n\tInserisci n (il valore dei dati della popolazione)"
-                            "\n\tNB: devono essere tutti valori diversi ";
-  EXPECT_EQ(console.transcript.substr(0, console.transcript.find("\n\nLa tua")),
-            kCls + "\n\n\tInserisci N (il numero di dati nella popolazione)\n\tNB: 3<N<500 \n\tN: " +
-                kCls + value + "\n\tn1: " + kCls + value + "\n\tn2: " + kCls + value + "\n\tn3: " +
-                kCls + "\n\n\tInserisci n (la dimensione dei campioni)\n\tNB: 2<n<3\n\tn: " + kCls);
+  const std::string value =
+      "\n\n\tInserisci n (il valore dei dati della popolazione)"
+      "\n\tNB: devono essere tutti valori diversi ";
+  EXPECT_EQ(
+      console.transcript.substr(0, console.transcript.find("\n\nLa tua")),
+      kCls + "\n\n\tInserisci N (il numero di dati nella popolazione)\n\tNB: 3<N<500 \n\tN: " +
+          kCls + value + "\n\tn1: " + kCls + value + "\n\tn2: " + kCls + value + "\n\tn3: " + kCls +
+          "\n\n\tInserisci n (la dimensione dei campioni)\n\tNB: 2<n<3\n\tn: " + kCls);
 }
 
 TEST(Inserisci, NegativeAndFractionalValuesSortByValue) {
@@ -61,12 +64,13 @@ TEST(Insval, DuplicatesAreRefusedWithMessageMalformedSilently) {
     int duplicateMessages;
     float accepted;
   };
-  for (const Case c : {Case{"Same", "5 5 6", 1, 6}, Case{"ZeroPoint", "5 5.0 6", 1, 6},
-                       Case{"Signed", "5 +5 6", 1, 6}, Case{"MalformedEqual", "5 5x 6", 1, 6},
-                       Case{"NoNumberIsZero", "0 abc 6", 1, 6}, Case{"NegativeZero", "0 -0 6", 1, 6},
-                       Case{"MalformedOther", "5 7x 6", 0, 6}, Case{"Huge", "5 1e39 6", 0, 6},
-                       Case{"NineDigitNeighbours", "123456789 123456790 6", 1, 6},
-                       Case{"LongWordEqual", "5 5.00000000000 6", 1, 6}}) {
+  for (const Case c :
+       {Case{"Same", "5 5 6", 1, 6}, Case{"ZeroPoint", "5 5.0 6", 1, 6},
+        Case{"Signed", "5 +5 6", 1, 6}, Case{"MalformedEqual", "5 5x 6", 1, 6},
+        Case{"NoNumberIsZero", "0 abc 6", 1, 6}, Case{"NegativeZero", "0 -0 6", 1, 6},
+        Case{"MalformedOther", "5 7x 6", 0, 6}, Case{"Huge", "5 1e39 6", 0, 6},
+        Case{"NineDigitNeighbours", "123456789 123456790 6", 1, 6},
+        Case{"LongWordEqual", "5 5.00000000000 6", 1, 6}}) {
     SCOPED_TRACE(c.name);
     ScriptedConsole console(c.words);
     float pop[500] = {};
@@ -75,8 +79,8 @@ TEST(Insval, DuplicatesAreRefusedWithMessageMalformedSilently) {
     console.clears = 0;
     EXPECT_EQ(insval(console, 1, pop), c.accepted);
     int messages = 0;
-    for (size_t at = 0; (at = console.transcript.find("   Dato già inserito!", at)) != std::string::npos;
-         ++at) {
+    for (size_t at = 0;
+         (at = console.transcript.find("   Dato già inserito!", at)) != std::string::npos; ++at) {
       ++messages;
     }
     EXPECT_EQ(messages, c.duplicateMessages);
@@ -92,9 +96,10 @@ TEST(Insval, RefusedAttemptsStayOnScreen) {
   console.transcript.clear();
   insval(console, 1, pop);
   EXPECT_EQ(console.transcript,
-            kCls + "\n\n\tInserisci n (il valore dei dati della popolazione)"
-                   "\n\tNB: devono essere tutti valori diversi \n\tn2:    Dato già inserito!"
-                   "\n\tn2: \n\tn2: ");
+            kCls +
+                "\n\n\tInserisci n (il valore dei dati della popolazione)"
+                "\n\tNB: devono essere tutti valori diversi \n\tn2:    Dato già inserito!"
+                "\n\tn2: \n\tn2: ");
 }
 
 TEST(InsN, NoteShowsNAndBothBoundsAreAccepted) {

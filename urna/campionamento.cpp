@@ -8,6 +8,18 @@
 #include "format.hpp"
 #include "urna.hpp"
 
+namespace {
+
+// The mean of a sample: its values summed left to right, the sum narrowed after every
+// addition, then divided by n.
+float mediaCampione(const float* vet, int16_t n) {
+  float media = 0;
+  for (int16_t j = 0; j < n; ++j) media = narrow(double{vet[j]} + double{media});
+  return narrow(double{media} / n);
+}
+
+}  // namespace
+
 float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N) {
   for (int16_t i = 0; i < N - 1; ++i) {
     if (vet[pos] == pop[i]) return pop[i + 1];
@@ -16,7 +28,6 @@ float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N) {
 }
 
 void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
-  media = 0;
   int16_t i = 0;
   int16_t avanti = 0;
   do {
@@ -30,8 +41,7 @@ void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
       ++i;
     }
   } while (avanti == 1 && i < n);
-  for (int16_t j = 0; j < n; ++j) media = narrow(double{vet[j]} + double{media});
-  media = narrow(double{media} / n);
+  media = mediaCampione(vet, n);
 }
 
 void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine) {
@@ -48,7 +58,6 @@ void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t f
 }
 
 void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
-  media = 0;
   int16_t i = 0;
   int16_t avanti = 0;
   do {
@@ -61,8 +70,7 @@ void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
       avanti = 1;
     }
   } while (avanti == 1 && i < n);
-  for (int16_t j = 0; j < n; ++j) media = narrow(double{vet[j]} + double{media});
-  media = narrow(double{media} / n);
+  media = mediaCampione(vet, n);
 }
 
 namespace campioni {
@@ -183,13 +191,8 @@ void elencoBlocco(Urna& u) {
   const auto comb = u.comb;
   const int16_t n = u.n;
   const int16_t N = u.m;
-  u.media = 0;
-  u.vet.assign(n, 0.0f);
-  for (int16_t i = 0; i < n; ++i) {
-    u.vet[i] = u.pop[i];
-    u.media = narrow(double{u.vet[i]} + double{u.media});
-  }
-  u.media = narrow(double{u.media} / n);
+  u.vet.assign(u.pop.begin(), u.pop.begin() + n);
+  u.media = mediaCampione(u.vet.data(), n);
   u.medie.assign(comb, 0.0f);
   for (int32_t i = 0; i < comb; ++i) {
     if (i > 0) funzB(u.vet.data(), u.pop.data(), n, u.media, N);
@@ -349,7 +352,7 @@ bool calcolaBernoulli(Console& console, Urna& u) {
   u.num = static_cast<int32_t>(u.matrix.size());
   u.num2 = static_cast<int32_t>(u.matrix2.size());
   ultimoCampione(u, true);
-  u.media = u.pop[u.m - 1];
+  u.media = mediaCampione(u.vet.data(), u.n);
   u.MdM = mediaPesata(u.matrix, u.num, u.comb);
   u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
   u.MdS = mediaPesata(u.matrix2, u.num2, u.comb);
@@ -375,12 +378,7 @@ bool calcolaBlocco(Console& console, Urna& u) {
   }
   u.num = static_cast<int32_t>(u.matrix.size());
   ultimoCampione(u, false);
-  {
-    // The last sample's mean, summed as funzB sums it.
-    float media = 0;
-    for (int16_t j = 0; j < u.n; ++j) media = narrow(double{u.vet[j]} + double{media});
-    u.media = narrow(double{media} / u.n);
-  }
+  u.media = mediaCampione(u.vet.data(), u.n);
   u.MdM = mediaPesata(u.matrix, u.num, u.comb);
   u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
   return true;

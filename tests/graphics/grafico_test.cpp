@@ -295,19 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {205, 422},
                     {232, 422},
                     {258, 422}}},
-        PointsCase{"LeftFourValuesThreeDraws",
-                   pictures::fourValuesThreeDraws(),
-                   20,
-                   {{73, 422},
-                    {90, 348},
-                    {108, 237},
-                    {126, 89},
-                    {143, 15},
-                    {161, 15},
-                    {179, 89},
-                    {196, 237},
-                    {214, 348},
-                    {232, 422}}},
+        PointsCase{"LeftFourValuesThreeDraws", pictures::fourValuesThreeDraws(), 20,
+                   pictures::kFourValuesThreeDrawsPoints},
         PointsCase{
             "LeftSevenRows",
             rowsOfValues({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}),
@@ -391,12 +380,15 @@ TEST(GraficoMenu, DrawsTheTableOfTheLatestSampling) {
   EXPECT_EQ(runUrna(console, recorder(record)), 0);
   EXPECT_EQ(record.opened, 2);
   EXPECT_NE(console.transcript.find("DEVI PRIMA CALCOLARE LE FREQUENZE !!!"), std::string::npos);
-  const std::vector<std::string> expected = {
-      // choice 2: ten means, left layout, difx 53, dify 37
-      "pixel 73 422 2", "pixel 90 348 2", "pixel 108 237 2", "pixel 126 89 2", "pixel 143 15 2",
-      "pixel 161 15 2", "pixel 179 89 2", "pixel 196 237 2", "pixel 214 348 2", "pixel 232 422 2",
-      // choice 3: four means of frequency 1, difx 134, dify 94
-      "pixel 288 365 2", "pixel 332 365 2", "pixel 377 365 2", "pixel 422 365 2"};
+  std::vector<std::string> expected;  // choice 2's ten means, then choice 3's four
+  for (const auto& [x, y] : pictures::kFourValuesThreeDrawsPoints) {
+    expected.push_back("pixel " + std::to_string(x) + " " + std::to_string(y) + " 2");
+  }
+  // Choice 3: four means of frequency 1, difx 134, dify 94.
+  for (const char* point :
+       {"pixel 288 365 2", "pixel 332 365 2", "pixel 377 365 2", "pixel 422 365 2"}) {
+    expected.push_back(point);
+  }
   EXPECT_EQ(points(record), expected);
 }
 

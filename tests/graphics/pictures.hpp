@@ -63,6 +63,11 @@ inline Urna fourValuesThreeDraws() {
   return urna;
 }
 
+// Where choice 4 puts those ten rows on a 640 x 480 screen (left layout, difx 53, dify 37).
+inline const std::vector<std::array<int, 2>> kFourValuesThreeDrawsPoints = {
+    {73, 422}, {90, 348}, {108, 237}, {126, 89},  {143, 15},
+    {161, 15}, {179, 89}, {196, 237}, {214, 348}, {232, 422}};
+
 inline Urna tableOf(std::initializer_list<std::array<float, 2>> rowsOfTable) {
   Urna urna;
   urna.matrix.assign(rowsOfTable.begin(), rowsOfTable.end());

@@ -62,18 +62,7 @@ Canvas graphOfTheExample() {
   int16_t mg = 0;
   screen.initgraph(dg, mg, "");
   putassi(screen, 1);
-  for (const auto& [x, y] : {std::pair{73, 422},
-                             {90, 348},
-                             {108, 237},
-                             {126, 89},
-                             {143, 15},
-                             {161, 15},
-                             {179, 89},
-                             {196, 237},
-                             {214, 348},
-                             {232, 422}}) {
-    screen.putpixel(x, y, 2);
-  }
+  for (const auto& [x, y] : pictures::kFourValuesThreeDrawsPoints) screen.putpixel(x, y, 2);
   return screen.canvas();
 }
 

@@ -1,5 +1,5 @@
-// Locale character set detection from the environment, and the UTF-8 to code page 437
-// conversion of the programs' texts.
+// Locale character set detection from the environment, and the conversions of the programs'
+// UTF-8 texts to code page 437 and to ISO-8859-1.
 #include "charset.hpp"
 
 namespace {
@@ -8,13 +8,14 @@ char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// "UTF-8", "utf8" and "Utf_8" all name the same character set.
-bool namesUtf8(std::string_view codeset) {
+// "UTF-8", "utf8" and "Utf_8" all name the same character set; so do "ISO-8859-1",
+// "ISO8859-1", "iso_8859-1" and "iso88591".
+std::string plainCodeset(std::string_view codeset) {
   std::string plain;
   for (const char c : codeset) {
     if (c != '-' && c != '_') plain += lower(c);
   }
-  return plain == "utf8";
+  return plain;
 }
 
 struct Letter {
@@ -40,25 +41,20 @@ char codePageByte(char32_t code) {
   return '?';
 }
 
-}  // namespace
+// ISO-8859-15 puts the euro sign and seven other letters on these bytes of ISO-8859-1.
+constexpr char32_t kLatin9Differs[] = {0xA4, 0xA6, 0xA8, 0xB4, 0xB8, 0xBC, 0xBD, 0xBE};
 
-bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
-  const char* name = nullptr;
-  for (const char* candidate : {lcAll, lcCtype, lang}) {
-    if (candidate != nullptr && *candidate != '\0') {
-      name = candidate;
-      break;
-    }
+char latin1Byte(char32_t code) {
+  if (code > 0xFF || (code >= 0x80 && code < 0xA0)) return '?';
+  for (const char32_t differs : kLatin9Differs) {
+    if (code == differs) return '?';
   }
-  if (name == nullptr) return false;  // the C locale: plain ASCII
-  // language_TERRITORY.codeset@modifier; a bare codeset is taken as it stands.
-  std::string_view locale(name);
-  locale = locale.substr(0, locale.find('@'));
-  const size_t dot = locale.find('.');
-  return namesUtf8(dot == std::string_view::npos ? locale : locale.substr(dot + 1));
+  return static_cast<char>(code);
 }
 
-std::string toCodePage437(std::string_view utf8) {
+// Decodes the UTF-8 text and writes each character as the byte that byteFor gives.
+template <typename ByteFor>
+std::string recode(std::string_view utf8, ByteFor byteFor) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
@@ -85,8 +81,56 @@ std::string toCodePage437(std::string_view utf8) {
       ++got;
     }
     // A broken sequence stands for one unknown character and resumes after its lead byte.
-    out += (length != 0 && got == length) ? codePageByte(code) : '?';
+    out += (length != 0 && got == length) ? byteFor(code) : '?';
     i += (length != 0 && got == length) ? length : 1;
   }
   return out;
+}
+
+}  // namespace
+
+Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang) {
+  const char* name = nullptr;
+  for (const char* candidate : {lcAll, lcCtype, lang}) {
+    if (candidate != nullptr && *candidate != '\0') {
+      name = candidate;
+      break;
+    }
+  }
+  if (name == nullptr) return Charset::CodePage437;  // the C locale: plain ASCII
+  // language_TERRITORY.codeset@modifier; a bare codeset is taken as it stands.
+  const std::string_view locale(name);
+  const size_t at = locale.find('@');
+  const std::string_view base = locale.substr(0, at);
+  const size_t dot = base.find('.');
+  const std::string codeset =
+      plainCodeset(dot == std::string_view::npos ? base : base.substr(dot + 1));
+  if (codeset == "utf8") return Charset::Utf8;
+  if (codeset == "iso88591" || codeset == "iso885915") return Charset::Latin1;
+  // The euro locales without a codeset in their name (it_IT@euro) are ISO-8859-15.
+  if (dot == std::string_view::npos && at != std::string_view::npos &&
+      plainCodeset(locale.substr(at + 1)) == "euro") {
+    return Charset::Latin1;
+  }
+  return Charset::CodePage437;
+}
+
+std::string toCharset(std::string_view utf8, Charset charset) {
+  switch (charset) {
+    case Charset::Utf8:
+      return std::string(utf8);
+    case Charset::Latin1:
+      return toLatin1(utf8);
+    case Charset::CodePage437:
+      break;
+  }
+  return toCodePage437(utf8);
+}
+
+std::string toCodePage437(std::string_view utf8) {
+  return recode(utf8, codePageByte);
+}
+
+std::string toLatin1(std::string_view utf8) {
+  return recode(utf8, latin1Byte);
 }

@@ -1,17 +1,29 @@
 // The character set the terminal expects, told from the locale's environment variables,
-// and the programs' UTF-8 texts turned into code page 437 for terminals that are not UTF-8.
+// and the programs' UTF-8 texts turned into that set for terminals that are not UTF-8.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// True when the locale named by the first of LC_ALL, LC_CTYPE and LANG that is set and
-// not empty has UTF-8 as its character set. Null pointers stand for unset variables.
-// Only the names are looked at: the process locale (and so how numbers are read and
-// written) stays untouched.
-bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+enum class Charset {
+  Utf8,
+  Latin1,       // ISO-8859-1, and ISO-8859-15 for the letters the two have in common
+  CodePage437,  // every other locale, the C locale included
+};
 
-// The text with each accented letter as its code page 437 byte (è 0x8A, à 0x85, ò 0x95
-// and the other Latin letters the code page has); any other non-ASCII character, and any
-// byte that is not valid UTF-8, becomes '?'.
+// The character set of the locale named by the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty. Null pointers stand for unset variables. Only the names are looked at:
+// the process locale (and so how numbers are read and written) stays untouched.
+Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The UTF-8 text in the given character set; a character the set lacks, and any byte that
+// is not valid UTF-8, becomes '?'.
+std::string toCharset(std::string_view utf8, Charset charset);
+
+// Each accented letter as its code page 437 byte (è 0x8A, à 0x85, ò 0x95 and the other
+// Latin letters the code page has).
 std::string toCodePage437(std::string_view utf8);
+
+// Each letter of ISO-8859-1 as its byte (è 0xE8, à 0xE0, ò 0xF2), but for the eight whose
+// bytes mean something else in ISO-8859-15, which become '?' like everything beyond.
+std::string toLatin1(std::string_view utf8);

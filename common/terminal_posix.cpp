@@ -81,8 +81,9 @@ class PosixConsole final : public Console {
   PosixConsole()
       : inputTerminal_(isatty(0) == 1),
         outputTerminal_(isatty(1) == 1),
-        unicode_(
-            localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {}
+        charset_(
+            localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))),
+        unicode_(charset_ == Charset::Utf8) {}
 
   ~PosixConsole() override {
     hideProgress();
@@ -100,7 +101,7 @@ class PosixConsole final : public Console {
     if (unicode_ || isAscii(text)) {
       append(text);
     } else {
-      append(toCodePage437(text));
+      append(toCharset(text, charset_));
     }
   }
 
@@ -318,6 +319,7 @@ class PosixConsole final : public Console {
 
   const bool inputTerminal_;
   const bool outputTerminal_;
+  const Charset charset_;
   const bool unicode_;
 
   char in_[4096];  // words typed but not read yet

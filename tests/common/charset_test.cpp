@@ -1,5 +1,5 @@
-// Which locale names mean UTF-8, in which order the variables count, and the code page 437
-// form of the programs' accented texts.
+// Which character set each locale name means, in which order the variables count, and the
+// code page 437 and ISO-8859-1 forms of the programs' accented texts.
 #include "charset.hpp"
 
 #include <gtest/gtest.h>
@@ -11,32 +11,48 @@ struct LocaleCase {
   const char* lcAll;
   const char* lcCtype;
   const char* lang;
-  bool utf8;
+  Charset charset;
   friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocaleTable : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LocaleTable, TellsUtf8) {
+TEST_P(LocaleTable, TellsTheCharacterSet) {
   const LocaleCase& c = GetParam();
-  EXPECT_EQ(localeIsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8);
+  EXPECT_EQ(localeCharset(c.lcAll, c.lcCtype, c.lang), c.charset);
 }
+
+constexpr Charset kUtf8 = Charset::Utf8;
+constexpr Charset kLatin1 = Charset::Latin1;
+constexpr Charset kCp437 = Charset::CodePage437;
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, LocaleTable,
-    testing::Values(LocaleCase{"NoneSet", nullptr, nullptr, nullptr, false},
-                    LocaleCase{"LangUtf8", nullptr, nullptr, "C.UTF-8", true},
-                    LocaleCase{"LowerCaseNoDash", nullptr, nullptr, "it_IT.utf8", true},
-                    LocaleCase{"WithModifier", nullptr, nullptr, "it_IT.UTF-8@euro", true},
-                    LocaleCase{"BareCodeset", nullptr, "UTF-8", nullptr, true},
-                    LocaleCase{"Latin1", nullptr, nullptr, "it_IT.ISO-8859-1", false},
-                    LocaleCase{"NoCodeset", nullptr, nullptr, "it_IT", false},
-                    LocaleCase{"Posix", nullptr, nullptr, "POSIX", false},
-                    LocaleCase{"LcAllOverridesAll", "C", "C.UTF-8", "C.UTF-8", false},
-                    LocaleCase{"LcAllUtf8OverLangC", "C.UTF-8", nullptr, "C", true},
-                    LocaleCase{"LcCtypeOverridesLang", nullptr, "C", "C.UTF-8", false},
-                    LocaleCase{"EmptyLcAllIsUnset", "", nullptr, "C.UTF-8", true},
-                    LocaleCase{"EmptyLcCtypeIsUnset", "", "", "en_US.UTF-8", true}),
+    testing::Values(
+        LocaleCase{"NoneSet", nullptr, nullptr, nullptr, kCp437},
+        LocaleCase{"LangUtf8", nullptr, nullptr, "C.UTF-8", kUtf8},
+        LocaleCase{"LowerCaseNoDash", nullptr, nullptr, "it_IT.utf8", kUtf8},
+        LocaleCase{"Utf8WithModifier", nullptr, nullptr, "it_IT.UTF-8@euro", kUtf8},
+        LocaleCase{"BareCodeset", nullptr, "UTF-8", nullptr, kUtf8},
+        LocaleCase{"Latin1", nullptr, nullptr, "it_IT.ISO-8859-1", kLatin1},
+        LocaleCase{"Latin1NoFirstDash", nullptr, nullptr, "it_IT.ISO8859-1", kLatin1},
+        LocaleCase{"Latin1LowerCaseNoDashes", nullptr, nullptr, "it_IT.iso88591", kLatin1},
+        LocaleCase{"Latin1Underscore", nullptr, nullptr, "it_IT.ISO_8859-1", kLatin1},
+        LocaleCase{"Latin9", nullptr, nullptr, "it_IT.ISO-8859-15", kLatin1},
+        LocaleCase{"Latin9WithEuro", nullptr, nullptr, "it_IT.ISO-8859-15@euro", kLatin1},
+        LocaleCase{"Latin9LowerCaseWithEuro", nullptr, nullptr, "it_IT.iso885915@euro", kLatin1},
+        LocaleCase{"EuroWithNoCodeset", nullptr, nullptr, "it_IT@euro", kLatin1},
+        LocaleCase{"BareLatin1Codeset", nullptr, "ISO-8859-1", nullptr, kLatin1},
+        LocaleCase{"OtherIsoSet", nullptr, nullptr, "pl_PL.ISO-8859-2", kCp437},
+        LocaleCase{"IsoSetWithMoreDigits", nullptr, nullptr, "xx_XX.ISO-8859-10", kCp437},
+        LocaleCase{"NoCodeset", nullptr, nullptr, "it_IT", kCp437},
+        LocaleCase{"Posix", nullptr, nullptr, "POSIX", kCp437},
+        LocaleCase{"LcAllOverridesAll", "C", "C.UTF-8", "C.UTF-8", kCp437},
+        LocaleCase{"LcAllUtf8OverLangC", "C.UTF-8", nullptr, "C", kUtf8},
+        LocaleCase{"LcAllLatin1OverLangUtf8", "it_IT.ISO-8859-1", nullptr, "C.UTF-8", kLatin1},
+        LocaleCase{"LcCtypeOverridesLang", nullptr, "C", "C.UTF-8", kCp437},
+        LocaleCase{"EmptyLcAllIsUnset", "", nullptr, "C.UTF-8", kUtf8},
+        LocaleCase{"EmptyLcCtypeIsUnset", "", "", "en_US.UTF-8", kUtf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePage437, AccentedLettersOfTheTextsBecomeTheirBytes) {
@@ -51,6 +67,24 @@ TEST(CodePage437, WhatTheCodePageLacksOrIsNotUtf8BecomesOneQuestionMark) {
   EXPECT_EQ(toCodePage437("a\xc3"), "a?") << "a sequence cut short";
   EXPECT_EQ(toCodePage437("\xa8x"), "?x") << "a lone continuation byte";
   EXPECT_EQ(toCodePage437("\xc3x"), "?x") << "a lead byte without its continuation";
+}
+
+TEST(Latin1, AccentedLettersOfTheTextsBecomeTheirBytes) {
+  EXPECT_EQ(toLatin1("popolazione è formata, già, però"),
+            "popolazione \xe8 formata, gi\xe0, per\xf2");
+  EXPECT_EQ(toLatin1("plain\n\t!"), "plain\n\t!");
+  EXPECT_EQ(toCharset("è", Charset::Latin1), "\xe8");
+  EXPECT_EQ(toCharset("è", Charset::CodePage437), "\x8a");
+  EXPECT_EQ(toCharset("è", Charset::Utf8), "è");
+}
+
+TEST(Latin1, WhatEitherIsoSetLacksOrIsNotUtf8BecomesOneQuestionMark) {
+  EXPECT_EQ(toLatin1("\xe2\x82\xac 5"), "? 5") << "the euro sign";
+  EXPECT_EQ(toLatin1("\xc2\xa4"), "?") << "the currency sign, the euro's byte in ISO-8859-15";
+  EXPECT_EQ(toLatin1("\xc2\xbd"), "?") << "one half, a ligature in ISO-8859-15";
+  EXPECT_EQ(toLatin1("\xc2\x85"), "?") << "a C1 control";
+  EXPECT_EQ(toLatin1("a\xc3"), "a?") << "a sequence cut short";
+  EXPECT_EQ(toLatin1("\xe8x"), "?x") << "a Latin-1 byte that is not UTF-8";
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, UrnaPipedAccents,
     testing::Values(AccentCase{"Utf8", {"LC_ALL=C.UTF-8"}, "\xc3\xa8"},
                     AccentCase{"Utf8FromLang", {"LANG=it_IT.UTF-8"}, "\xc3\xa8"},
+                    AccentCase{"Latin1", {"LANG=it_IT.ISO-8859-1"}, "\xe8"},
+                    AccentCase{"Latin9WithEuro", {"LC_ALL=it_IT.iso885915@euro"}, "\xe8"},
                     AccentCase{"CodePageInTheCLocale", {"LC_ALL=C"}, "\x8a"},
                     AccentCase{"CodePageWithNoLocaleSet", {}, "\x8a"},
                     AccentCase{"LcAllOverLang", {"LC_ALL=C", "LANG=C.UTF-8"}, "\x8a"}),

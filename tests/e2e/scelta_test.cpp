@@ -62,6 +62,33 @@ TEST(SceltaPiped, InputEndingMidProblemEndsWithOneLineBreak) {
                          kCls + probability("0", 1) + kCls + probability("0.5", 2) + "\n");
 }
 
+// Twenty events of 0.05 each, typed as they are written on paper, add up to 1: every one is
+// taken at once, and each prompt shows the sum of those before it.
+TEST(SceltaPiped, TwentyEqualProbabilitiesAreAccepted) {
+  std::string input = "1 20";
+  for (int e = 0; e < 20; ++e) input += " 0.05";
+  input += " 2";
+  for (int e = 0; e < 20; ++e) input += " 10 20";
+  const PipeResult run = runScelta(input + " 2 1 4\n");
+  EXPECT_TRUE(run.exitedWith(0)) << run.status;
+  const char* const sums[] = {"0",    "0.05", "0.1",  "0.15", "0.2",  "0.25", "0.3",
+                              "0.35", "0.4",  "0.45", "0.5",  "0.55", "0.6",  "0.65",
+                              "0.7",  "0.75", "0.8",  "0.85", "0.9",  "0.95"};
+  std::string prompts;
+  for (int e = 0; e < 20; ++e) prompts += kCls + probability(sums[e], e + 1);
+  const std::string entered = prompts + kCls + kCls + "\n\n\tInserisci quante alternative";
+  EXPECT_NE(run.out.find(entered), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(payoff(20, 2) +
+                         "\n\n\tAlternativa 1 Media= 10 Scarto= 0"
+                         "\n\n\tAlternativa 2 Media= 20 Scarto= 0" +
+                         kMenu),
+            std::string::npos);
+  EXPECT_EQ(run.out.find("Reinseri"), std::string::npos) << "no probability refused";
+  EXPECT_NE(run.out.find("Per il terzo criterio di scelta : Alternativa 2" + kMenu +
+                         "\n\tGrazie e Arrivederci"),
+            std::string::npos);
+}
+
 // On a terminal: each stage's words are typed, then the program must stand in exactly the
 // expected number of key waits, each answered by one key, before it asks for a word again.
 TEST(SceltaTerminal, FullRunWaitsForEveryKeyItShould) {

@@ -1,5 +1,5 @@
 // Choice 1 of the decision program: the two counts, the probabilities with their four
-// refusals and the exact single-precision sum, and the payoffs asked event by event.
+// refusals and the exact decimal sum, and the payoffs asked event by event.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -104,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                         kCls + prompt("0", 1) + kCls + prompt("0.75", 2) + kAbove + kCls +
                             prompt("0.75", 2) + kCls + prompt("0.875", 3) + kCls,
                         {0.75f, 0.125f, 0.125f}},
+        ProbabilityCase{"TenthsAboveOneLeaveTheSum",
+                        3,
+                        "0.7 0.4 0.2 0.1",
+                        kCls + prompt("0", 1) + kCls + prompt("0.7", 2) + kAbove + kCls +
+                            prompt("0.7", 2) + kCls + prompt("0.9", 3) + kCls,
+                        {0.7f, 0.2f, 0.1f}},
+        ProbabilityCase{"SeventhDecimalCounts",
+                        2,
+                        "0.1234567 0.8765434 0.8765433",
+                        kCls + prompt("0", 1) + kCls + prompt("0.123457", 2) + kAbove + kCls +
+                            prompt("0.123457", 2) + kCls,
+                        {0.1234567f, 0.8765433f}},
         ProbabilityCase{"LastShortOfOne",
                         2,
                         "0.3 0.6 0.7",
@@ -123,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                         kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kShort + kCls +
                             prompt("0.5", 2) + kCls + prompt("0.5", 2) + kCls,
                         {0.5f, 0.5f}},
+        // A malformed word is judged on its value rounded to the nearest 10^-7.
+        ProbabilityCase{"MalformedRoundedToTheNearestTenMillionth",
+                        2,
+                        "0.5 0.50000006x 0.49999994x 0.49999996x 0.50000004x 0.5",
+                        kCls + prompt("0", 1) + kCls + prompt("0.5", 2) + kAbove + kCls +
+                            prompt("0.5", 2) + kShort + kCls + prompt("0.5", 2) + kCls +
+                            prompt("0.5", 2) + kCls + prompt("0.5", 2) + kCls,
+                        {0.5f, 0.5f}},
         ProbabilityCase{"MalformedOutOfRangeOrAboveOne",
                         3,
                         "1.5x 0.75 0.5y 0.125 0.125",
@@ -140,25 +160,67 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-// The sum of ten single-precision tenths is above 1, and only the exact complement of the
-// nine before it completes the entry.
-TEST(Insval, TenTenthsRefusedAtTheTenth) {
-  std::string words;
-  for (int i = 0; i < 10; ++i) words += "0.1 ";
-  ScriptedConsole console(words + "0.0999998 0.0999999");
-  float eventi[50] = {};
-  insval(console, 10, eventi);
-  const std::string& t = console.transcript;
-  const std::string tenth = prompt("0.9", 10);
-  const size_t first = t.find(tenth);
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(t.substr(first), tenth + kAbove + kCls + tenth + kShort + kCls + tenth + kCls);
-  EXPECT_EQ(console.keyWaits, 2);
-  EXPECT_EQ(eventi[9], 0.0999999f);
-  float somma = 0;
-  for (int i = 0; i < 10; ++i) somma += eventi[i];
-  EXPECT_EQ(somma, 1.0f);
+// Equal parts typed as decimals add up to exactly 1, however far their single-precision
+// values are from the decimals. The last event is asked with the sum of all the others,
+// and every word typed for it is judged on that same sum, so a refused word is refused
+// again each time it is typed.
+struct LastEventCase {
+  const char* name;
+  int16_t numEve;
+  const char* part;                   // typed for every event before the last
+  const char* last;                   // the words typed for the last event
+  const char* sumShown;               // on every prompt for the last event
+  std::vector<std::string> refusals;  // the answer to each word but the accepted one
+  float stored;                       // the value of part, and of the accepted last word
+};
+void PrintTo(const LastEventCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class LastEvent : public testing::TestWithParam<LastEventCase> {};
+
+TEST_P(LastEvent, EveryWordJudgedOnTheExactSum) {
+  const LastEventCase& c = GetParam();
+  std::string words;
+  for (int i = 1; i < c.numEve; ++i) words += std::string(c.part) + " ";
+  ScriptedConsole console(words + c.last);
+  std::vector<float> eventi(50, -7.0f);
+  insval(console, c.numEve, eventi.data());
+  const std::string prompted = prompt(c.sumShown, c.numEve);
+  std::string expected;
+  for (const std::string& refusal : c.refusals) expected += prompted + refusal + kCls;
+  expected += prompted + kCls;
+  const std::string& t = console.transcript;
+  const size_t first = t.find(prompted);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(t.substr(first), expected);
+  EXPECT_EQ(console.keyWaits, static_cast<int>(c.refusals.size()));
+  EXPECT_EQ(console.wordsLeft(), 0u);
+  for (int i = 0; i < c.numEve; ++i) EXPECT_EQ(eventi[i], c.stored) << "event " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, LastEvent,
+    testing::Values(LastEventCase{"TenTenths", 10, "0.1", "0.1", "0.9", {}, 0.1f},
+                    LastEventCase{"Twenty", 20, "0.05", "0.05", "0.95", {}, 0.05f},
+                    LastEventCase{"TwentyFive", 25, "0.04", "0.04", "0.96", {}, 0.04f},
+                    LastEventCase{"Forty", 40, "0.025", "0.025", "0.975", {}, 0.025f},
+                    LastEventCase{"Fifty", 50, "0.02", "0.02", "0.98", {}, 0.02f},
+                    LastEventCase{"NineTenthsThenShortOfOneThenATenth",
+                                  10,
+                                  "0.1",
+                                  "0.0999999 0.1",
+                                  "0.9",
+                                  {kShort},
+                                  0.1f},
+                    LastEventCase{"TwentiethsRefusedAlikeWhenTypedAgain",
+                                  20,
+                                  "0.05",
+                                  "0.0499998 0.0499999 0.0499998 0.0500001 0.0500001 0.05",
+                                  "0.95",
+                                  {kShort, kShort, kShort, kAbove, kAbove},
+                                  0.05f}),
+    [](const testing::TestParamInfo<LastEventCase>& info) { return std::string(info.param.name); });
 
 TEST(Insval2, PayoffsEventByEventMalformedAskedAgainAtOnce) {
   ScriptedConsole console("-3 abc 0 5. 2.75 +7. -99999999 999999999");

@@ -1,0 +1,77 @@
+// The shared command line: the help and version answers and the one-line refusal, and
+// their writing to the process's standard output and error.
+#include "arguments.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "charset.hpp"
+
+namespace {
+
+constexpr std::string_view kEntries =
+    "Ogni dato è una parola: un numero in cifre, con segno e punto decimale\n"
+    "facoltativi (4, -2, 0.5); virgole, esponenti e lettere non sono accettati,\n"
+    "e un dato rifiutato viene chiesto di nuovo. Più parole sulla stessa riga\n"
+    "valgono come più dati. Dopo un risultato o un avviso il programma attende\n"
+    "un tasto qualsiasi per tornare al menu. La fine dell'input (Ctrl-D) chiude\n"
+    "il programma.\n";
+
+constexpr std::string_view kOptionsAndStatus =
+    "Opzioni:\n"
+    "  -h, --help  mostra questo aiuto ed esce\n"
+    "  --version   mostra il nome del programma e la versione ed esce\n"
+    "\n"
+    "Stato di uscita: 0 all'uscita dal menu o alla fine dell'input;\n"
+    "2 per un argomento non previsto.\n";
+
+std::string helpText(const Usage& usage) {
+  const std::string name(usage.name);
+  return name + " - " + std::string(usage.summary) + "\n\nUso: " + name +
+         " [-h | --help | --version]\n\nSenza argomenti, " + name + " mostra un menu numerato:\n" +
+         std::string(usage.menu) + "\n" + std::string(kEntries) + "\n" +
+         std::string(kOptionsAndStatus);
+}
+
+std::string refusal(std::string_view program, std::string_view argument, bool option) {
+  const std::string name(program);
+  return name + (option ? ": opzione sconosciuta '" : ": argomento non previsto '") +
+         std::string(argument) + "'; vedi '" + name + " --help'.\n";
+}
+
+void put(const std::string& text, std::FILE* stream) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage) {
+  if (arguments.empty()) return std::nullopt;
+  const std::string_view first(arguments[0]);
+  const bool help = first == "--help" || first == "-h";
+  const bool version = first == "--version";
+  if (!help && !version) {
+    return Answer{"", refusal(usage.name, first, first.size() > 1 && first[0] == '-'),
+                  kBadArguments};
+  }
+  // Each program takes one argument at most: a word after the option is refused too.
+  if (arguments.size() > 1) {
+    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+  }
+  if (help) return Answer{helpText(usage), "", 0};
+  return Answer{std::string(usage.name) + " " + PROGRAM_VERSION + "\n", "", 0};
+}
+
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage) {
+  const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
+                                               argc > 1 ? static_cast<size_t>(argc - 1) : 0);
+  const std::optional<Answer> answer = answerArguments(arguments, usage);
+  if (!answer) return std::nullopt;
+  const Charset charset =
+      localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  // The help is ours and UTF-8; a refusal repeats the user's word as it came.
+  put(toCharset(answer->out, charset), stdout);
+  put(answer->err, stderr);
+  return answer->status;
+}

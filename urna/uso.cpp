@@ -1,0 +1,20 @@
+// The sampling program's help: its one-line summary, its menu and where the graph opens.
+#include "uso.hpp"
+
+const Usage kUsoUrna{
+    "urna",
+    "tutti i campioni di una popolazione, con le loro medie e varianze",
+    "  1  inserisci la popolazione: N valori distinti (da 3 a 500) e la\n"
+    "     dimensione n dei campioni (da 2 a N); ne mostra media e varianza\n"
+    "  2  campionamento bernoulliano: gli N^n campioni con ripetizione\n"
+    "  3  campionamento in blocco: i C(N, n) campioni senza ripetizione\n"
+    "  4  grafico della distribuzione delle medie campionarie\n"
+    "  5  esci\n"
+    "Le scelte 2 e 3 mostrano la media e la varianza delle medie campionarie\n"
+    "(con ripetizione anche la media delle varianze) e le tabelle di frequenza.\n"
+    "\n"
+    "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
+    "uno schermo grafico e la libreria SDL2 è installata, altrimenti nel\n"
+    "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
+    "finestra riporta al menu.\n",
+};

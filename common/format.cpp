@@ -1,87 +1,182 @@
-// Float output: the exact binary value is expanded in decimal, then rounded half away from
-// zero by hand (the C library rounds exact ties to even, which the programs' format does not).
+// Float output: the plain notation straight from the float times a million, which a double
+// holds exactly; everything else from the float's exact decimal expansion, rounded by hand.
 #include "format.hpp"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <string_view>
+#include <cstring>
 
 namespace {
 
-// Adds one unit at the last digit of a string of decimal digits; true when it carried out.
-bool roundUp(std::string& digits) {
-  for (size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return false;
-    }
-    digits[i] = '0';
+// The smallest float not below 1e-4 and the first float of the exponent notation above it:
+// between them the leading digit's power of ten is -4 to 6, and the notation is plain.
+constexpr float kPlainLow = 0x1.a36e3p-14f;
+constexpr float kPlainHigh = 1e7f;
+constexpr uint32_t kMillion = 1000000;
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Six digits, then back over the trailing zeros; the caller knows they are not all zero.
+char* writeSixthsTrimmed(char* out, uint32_t six) {
+  for (int i = 2; i >= 0; --i) {
+    std::memcpy(out + 2 * i, kPairs + 2 * (six % 100), 2);
+    six /= 100;
   }
-  digits.insert(digits.begin(), '1');
-  return true;
+  char* end = out + 6;
+  while (end[-1] == '0') --end;
+  return end;
 }
 
-void dropTrailingZeros(std::string& text) {
-  const size_t point = text.find('.');
-  if (point == std::string::npos) return;
-  size_t end = text.size();
-  while (end > point + 1 && text[end - 1] == '0') --end;
-  if (end == point + 1) end = point;
-  text.resize(end);
+// A count of millionths as the plain notation: the whole part, then the places left once
+// trailing zeros are dropped (and the point with them when none is left).
+char* writeMillionths(char* out, uint64_t millionths) {
+  out = writeWhole(out, millionths / kMillion);
+  const auto places = static_cast<uint32_t>(millionths % kMillion);
+  if (places == 0) return out;
+  *out++ = '.';
+  return writeSixthsTrimmed(out, places);
+}
+
+// The decimal digits of mantissa * 2^exponent (exponent >= 0) or of mantissa * 5^-exponent,
+// most significant first, without leading zeros; returns how many. A float's value is the
+// second one divided by 10^-exponent. Base 10^9 limbs, least significant first.
+constexpr size_t kLimbs = 14;  // 2^24 * 5^149 has 112 digits
+size_t exactDigits(uint32_t mantissa, int exponent, char* digits) {
+  constexpr uint64_t kBase = 1000000000;
+  uint64_t limbs[kLimbs] = {mantissa % kBase, mantissa / kBase};
+  size_t used = 2;
+  const uint64_t prime = exponent >= 0 ? 2 : 5;
+  for (int left = std::abs(exponent); left > 0;) {
+    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
+    const int step = std::min(left, prime == 2 ? 29 : 12);
+    uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= prime;
+    uint64_t carry = 0;
+    for (size_t i = 0; i < used; ++i) {
+      const uint64_t product = limbs[i] * factor + carry;
+      limbs[i] = product % kBase;
+      carry = product / kBase;
+    }
+    for (; carry > 0; carry /= kBase) limbs[used++] = carry % kBase;
+    left -= step;
+  }
+  while (used > 1 && limbs[used - 1] == 0) --used;
+  size_t count = 0;
+  for (size_t i = used; i-- > 0;) {
+    char nine[9];
+    uint64_t limb = limbs[i];
+    for (int d = 8; d >= 0; --d, limb /= 10) nine[d] = static_cast<char>('0' + limb % 10);
+    size_t from = 0;
+    if (i == used - 1) {
+      while (from < 8 && nine[from] == '0') ++from;
+    }
+    std::memcpy(digits + count, nine + from, 9 - from);
+    count += 9 - from;
+  }
+  return count;
+}
+
+// The whole number formed by the first `count` digits.
+uint64_t leading(const char* digits, size_t count) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < count; ++i) value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
+  return value;
 }
 
 }  // namespace
 
-std::string formatFloat(float value) {
-  const double exact = value;  // every float is exactly a double
-  const std::string sign = std::signbit(exact) ? "-" : "";
-  if (std::isnan(exact)) return sign + "nan";
-  if (std::isinf(exact)) return sign + "inf";
-
-  // A float's exact value has at most 39 integer and 149 fractional digits.
-  char buffer[256];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(exact),
-                                    std::chars_format::fixed, 160);
-  const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-  const size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = text.substr(point + 1);
-
-  int e = 0;
-  size_t firstSignificant = 0;  // index into whole+fraction of the leading digit
-  const std::string all = std::string(whole) + std::string(fraction);
-  if (whole != "0") {
-    e = static_cast<int>(whole.size()) - 1;
-  } else {
-    const size_t nonZero = fraction.find_first_not_of('0');
-    if (nonZero == std::string_view::npos) return sign + "0";
-    e = -static_cast<int>(nonZero) - 1;
-    firstSignificant = whole.size() + nonZero;
+char* writeWhole(char* out, uint64_t value) {
+  char text[20];
+  char* first = text + sizeof text;  // written from the back, two digits at a time
+  for (; value >= 100; value /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (value % 100), 2);
   }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * value, 2);
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  const auto count = static_cast<size_t>(text + sizeof text - first);
+  std::memcpy(out, first, count);
+  return out + count;
+}
 
-  std::string out;
+char* writeFloat(char* out, float value) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= kPlainLow && magnitude < kPlainHigh)) return writeFloatExact(out, value);
+  if (std::signbit(value)) *out++ = '-';
+  // A float has 24 significant bits and a million 14 besides its factor 2^6, so the product
+  // is exact; adding a half is exact too, as the product is at least 100 and has at most 38
+  // significant bits. The truncation then rounds half away from zero.
+  const double scaled = double{magnitude} * kMillion;
+  return writeMillionths(out, static_cast<uint64_t>(scaled + 0.5));
+}
+
+char* writeFloatExact(char* out, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits >> 31) != 0) *out++ = '-';
+  const uint32_t field = (bits >> 23) & 0xFF;
+  const uint32_t fraction = bits & 0x7FFFFF;
+  if (field == 0xFF) {
+    std::memcpy(out, fraction != 0 ? "nan" : "inf", 3);
+    return out + 3;
+  }
+  const uint32_t mantissa = field == 0 ? fraction : fraction | 0x800000;
+  if (mantissa == 0) {
+    *out++ = '0';
+    return out;
+  }
+  const int exponent = field == 0 ? -149 : static_cast<int>(field) - 150;
+  char digits[kLimbs * 9];
+  const auto count = static_cast<long>(exactDigits(mantissa, exponent, digits));
+  const long places = exponent >= 0 ? 0 : -exponent;  // the value is digits / 10^places
+  long e = count - 1 - places;
+
   if (e >= -4 && e <= 6) {
-    std::string digits = std::string(whole) + std::string(fraction.substr(0, 6));
-    if (fraction[6] >= '5') roundUp(digits);
-    out = digits.substr(0, digits.size() - 6) + "." + digits.substr(digits.size() - 6);
-  } else {
-    std::string digits = all.substr(firstSignificant, 7);
-    if (all[firstSignificant + 7] >= '5' && roundUp(digits)) {
-      digits.pop_back();  // 9.9999995 became 10.000000: one more power of ten
-      ++e;
-    }
-    out = digits.substr(0, 1) + "." + digits.substr(1);
-    dropTrailingZeros(out);
-    const int magnitude = std::abs(e);
-    out += e < 0 ? "e-" : "e+";
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
-    return sign + out;
+    // The value in millionths has e + 7 digits (3 to 13) before the rest that rounds it.
+    const long drop = places - 6;
+    const long kept = std::min(count, count - drop);
+    uint64_t millionths = leading(digits, static_cast<size_t>(kept));
+    for (long i = drop; i < 0; ++i) millionths *= 10;
+    if (drop > 0 && digits[kept] >= '5') ++millionths;  // the exact rest is at least a half
+    return writeMillionths(out, millionths);
   }
-  dropTrailingZeros(out);
-  return sign + out;
+
+  // Seven significant digits; a value in this notation has at least eight.
+  uint32_t seven = static_cast<uint32_t>(leading(digits, 7));
+  if (digits[7] >= '5' && ++seven == 10 * kMillion) {  // 9.9999995 rounded to 10.000000
+    seven = kMillion;
+    ++e;
+  }
+  *out++ = static_cast<char>('0' + seven / kMillion);
+  if (seven % kMillion != 0) {
+    *out++ = '.';
+    out = writeSixthsTrimmed(out, seven % kMillion);
+  }
+  *out++ = 'e';
+  *out++ = e < 0 ? '-' : '+';
+  const auto magnitude = static_cast<uint32_t>(std::abs(e));
+  if (magnitude < 10) *out++ = '0';
+  return writeWhole(out, magnitude);
+}
+
+std::string formatFloat(float value) {
+  char text[kFloatText];
+  return std::string(text, writeFloat(text, value));
 }
 
 std::string formatInt(int64_t value) {
-  return std::to_string(value);
+  char text[21];
+  char* out = text;
+  if (value < 0) *out++ = '-';
+  // The magnitude as unsigned, so that the most negative value has one too.
+  const uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  return std::string(text, writeWhole(out, magnitude));
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -49,10 +50,44 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"MinusInfinity", -std::numeric_limits<float>::infinity(), "-inf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The plain notation's fast path must agree with the exact expansion wherever the two could
+// part: at each power of ten near the switch of notation, at halves of the last place, at
+// the ends of the plain range, on both signs.
+std::vector<float> boundaryValues() {
+  std::vector<float> values = {0.0f,       0x1.a36e3p-14f, std::nextafter(1e7f, 0.0f),
+                               1e7f,       0.0078125f,     0.5f,
+                               0.0000005f, 0.0000015f,     0.9999995f,
+                               9999998.5f, 1234567.5f,     8388607.5f,
+                               16777215.0f};
+  for (int p = -6; p <= 8; ++p) {
+    const auto power = static_cast<float>(std::pow(10.0, p));
+    values.insert(values.end(), {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e9f)});
+  }
+  for (int k = 1; k <= 20; ++k) values.push_back(std::ldexp(1.0f, -k));
+  // Halves of the sixth place: an odd multiple of 2^-7 is an odd number of half millionths.
+  for (int j = 1; j <= 64; ++j) values.push_back(static_cast<float>((2.0 * j + 1) * 0.0078125));
+  const size_t positive = values.size();
+  for (size_t i = 0; i < positive; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+TEST(FloatFormat, FastPathAgreesWithTheExactExpansionAtBoundaries) {
+  for (const float value : boundaryValues()) {
+    char fast[kFloatText];
+    char exact[kFloatText];
+    const std::string got(fast, writeFloat(fast, value));
+    const std::string expected(exact, writeFloatExact(exact, value));
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(IntFormat, PlainDecimal) {
   EXPECT_EQ(formatInt(0), "0");
   EXPECT_EQ(formatInt(-32768), "-32768");
   EXPECT_EQ(formatInt(500), "500");
+  EXPECT_EQ(formatInt(INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(formatInt(10), "10");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// References for the word check, the value of a word and the float format, each built a
-// different way from the code it checks: transition tables, the C library's conversion
-// under the "C" locale, and exact decimal expansion by repeated multiplication.
+// References for the word check and the value of a word, each built a different way from
+// the code it checks (transition tables, the C library's conversion under the "C" locale),
+// and the float format's fast path held against its exact expansion.
 #include "checks.hpp"
 
 #include <locale.h>
@@ -121,94 +121,6 @@ std::string printable(std::string_view bytes) {
   return bytes.size() > 64 ? out + "..." : out;
 }
 
-// The float's exact value as decimal digits D and a count F of places: value = D / 10^F,
-// with D = mantissa * 2^exponent or mantissa * 5^-exponent, built in base 10^9 limbs.
-std::string exactDigits(uint32_t mantissa, int exponent, int& places) {
-  constexpr uint64_t kBase = 1000000000;
-  std::vector<uint64_t> limbs = {mantissa % kBase, mantissa / kBase};  // least significant first
-  const uint64_t prime = exponent >= 0 ? 2 : 5;
-  for (int left = std::abs(exponent); left > 0;) {
-    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
-    const int step = std::min(left, prime == 2 ? 29 : 12);
-    uint64_t factor = 1;
-    for (int i = 0; i < step; ++i) factor *= prime;
-    uint64_t carry = 0;
-    for (uint64_t& limb : limbs) {
-      const uint64_t product = limb * factor + carry;
-      limb = product % kBase;
-      carry = product / kBase;
-    }
-    while (carry > 0) {
-      limbs.push_back(carry % kBase);
-      carry /= kBase;
-    }
-    left -= step;
-  }
-  places = exponent >= 0 ? 0 : -exponent;
-  std::string text;
-  for (size_t i = limbs.size(); i-- > 0;) {
-    std::string limb = std::to_string(limbs[i]);
-    if (!text.empty()) limb.insert(0, 9 - limb.size(), '0');
-    if (text.empty() && limbs[i] == 0) continue;
-    text += limb;
-  }
-  return text.empty() ? "0" : text;
-}
-
-// round(D / 10^drop), halves away from zero: the digits dropped are the exact remainder.
-std::string dropDigits(const std::string& digits, long drop) {
-  if (drop <= 0) return digits + std::string(static_cast<size_t>(-drop), '0');
-  const long kept = static_cast<long>(digits.size()) - drop;
-  if (kept < 0) return "0";
-  std::string head = kept == 0 ? "0" : digits.substr(0, static_cast<size_t>(kept));
-  if (digits[static_cast<size_t>(kept)] >= '5') {
-    size_t i = head.size();
-    while (i > 0 && head[i - 1] == '9') head[--i] = '0';
-    if (i == 0) {
-      head.insert(head.begin(), '1');
-    } else {
-      ++head[i - 1];
-    }
-  }
-  return head;
-}
-
-std::string withoutTrailingZeros(std::string text) {
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
-std::string referenceFormat(uint32_t bits) {
-  const std::string sign = (bits >> 31) != 0 ? "-" : "";
-  const uint32_t field = (bits >> 23) & 0xFF;
-  const uint32_t fraction = bits & 0x7FFFFF;
-  if (field == 0xFF) return sign + (fraction != 0 ? "nan" : "inf");
-  const uint32_t mantissa = field == 0 ? fraction : fraction | 0x800000;
-  const int exponent = field == 0 ? -149 : static_cast<int>(field) - 150;
-  int places = 0;
-  const std::string digits = exactDigits(mantissa, exponent, places);
-  if (digits == "0") return sign + "0";
-
-  int e = static_cast<int>(digits.size()) - 1 - places;
-  if (e >= -4 && e <= 6) {
-    std::string millionths = dropDigits(digits, places - 6);
-    if (millionths.size() < 7) millionths.insert(0, 7 - millionths.size(), '0');
-    const size_t point = millionths.size() - 6;
-    return sign +
-           withoutTrailingZeros(millionths.substr(0, point) + "." + millionths.substr(point));
-  }
-  std::string seven = dropDigits(digits, static_cast<long>(digits.size()) - 7);
-  if (seven.size() == 8) {  // 9.9999995 rounded to 10.000000
-    seven.pop_back();
-    ++e;
-  }
-  std::string exponentText = std::to_string(std::abs(e));
-  if (exponentText.size() < 2) exponentText.insert(0, "0");
-  return sign + withoutTrailingZeros(seven.substr(0, 1) + "." + seven.substr(1)) + "e" +
-         (e < 0 ? "-" : "+") + exponentText;
-}
-
 }  // namespace
 
 std::string checkWord(std::string_view bytes) {
@@ -251,9 +163,11 @@ std::string checkFormat(std::string_view bytes) {
     std::memcpy(&bits, bytes.data() + at, 4);
     float value = 0;
     std::memcpy(&value, &bits, 4);
-    const std::string got = formatFloat(value);
-    const std::string expected = referenceFormat(bits);
-    if (got != expected) {
+    char fast[kFloatText];
+    char exact[kFloatText];
+    const std::string got(fast, writeFloat(fast, value));
+    const std::string expected(exact, writeFloatExact(exact, value));
+    if (got != expected || formatFloat(value) != got) {
       char shown[160];
       std::snprintf(shown, sizeof shown, "float %a (bits %08x): wrote '%s', expected '%s'",
                     static_cast<double>(value), bits, got.c_str(), expected.c_str());

@@ -10,6 +10,6 @@
 // that value narrowed to float.
 std::string checkWord(std::string_view bytes);
 
-// Every whole group of 4 bytes is a float's bit pattern; each is formatted and compared
-// with an exact decimal expansion rounded by the same rules.
+// Every whole group of 4 bytes is a float's bit pattern; each is formatted by the fast path
+// and compared with the exact decimal expansion rounded by the same rules.
 std::string checkFormat(std::string_view bytes);

@@ -1,0 +1,70 @@
+# What `cmake --install` puts beside the two programs (manual pages, documents, desktop
+# entries) and the Debian package that CPack makes from the same install rules.
+set(package_name urna-scelta)
+set(doc_dir share/doc/${package_name})
+set(generated ${CMAKE_BINARY_DIR}/packaging)
+
+# The changelog's latest entry and project() must name the same version.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^${package_name} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/changelog does not start with version ${PROJECT_VERSION}: "
+                      "add an entry for it")
+endif()
+
+# Manual pages and the changelog are installed compressed, as Debian wants them: gzip -9n
+# leaves out the time and the name, so the same sources give the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(compressed "")
+foreach(page urna scelta)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${page}.1.in ${generated}/${page}.1 @ONLY)
+  list(APPEND compressed ${page}.1)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${generated}/changelog COPYONLY)
+list(APPEND compressed changelog)
+set(compressed_files "")
+foreach(file ${compressed})
+  add_custom_command(OUTPUT ${generated}/${file}.gz
+                     COMMAND ${GZIP} -9nkf ${file}
+                     DEPENDS ${generated}/${file}
+                     WORKING_DIRECTORY ${generated}
+                     COMMENT "Compressing ${file}")
+  list(APPEND compressed_files ${generated}/${file}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
+
+install(FILES ${generated}/urna.1.gz ${generated}/scelta.1.gz DESTINATION share/man/man1)
+install(FILES README.md LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
+# Beside the README, where its picture link expects it.
+install(FILES docs/grafico.png DESTINATION ${doc_dir}/docs)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
+        DESTINATION share/applications)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${package_name})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "programmi per un corso di statistica: campionamento e decisioni")
+# The synopsis is the summary above; this is the extended description after it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Due programmi interattivi in italiano, guidati da un menu numerato.
+.
+urna prende una popolazione di N numeri distinti e una dimensione n dei
+campioni, enumera tutti i campioni con e senza ripetizione, ne mostra medie,
+varianze e tabelle di frequenza e disegna la distribuzione delle medie
+campionarie, in una finestra o nel terminale.
+.
+scelta prende eventi con le loro probabilità e alternative con un valore per
+ogni evento, e indica l'alternativa migliore secondo tre criteri.")
+set(URNA_MAINTAINER "Laboratorio di statistica <urna-scelta@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${URNA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Depends comes from the libraries the binaries need; the window of urna is optional.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsdl2-2.0-0)
+include(CPack)

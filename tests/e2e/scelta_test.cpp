@@ -109,7 +109,8 @@ TEST(SceltaTerminal, FullRunWaitsForEveryKeyItShould) {
       {"1\n", "Alternativa 2", 1},                    // the results
       {"4\n", "Arrivederci", 1},                      // the farewell
   };
-  int counted = 0;
+  // A key wait too many leaves the program deaf to the next stage's words (or, after the
+  // farewell, running): both fail below.
   for (const Stage& stage : stages) {
     SCOPED_TRACE(stage.words);
     ASSERT_TRUE(pty.waitForMode(lineMode)) << "not asking for a word";
@@ -118,13 +119,11 @@ TEST(SceltaTerminal, FullRunWaitsForEveryKeyItShould) {
     for (int k = 0; k < stage.keyWaits; ++k) {
       ASSERT_TRUE(pty.waitForMode(keyWaitMode)) << "missing key wait " << k + 1;
       pty.type(" ");
-      ++counted;
     }
   }
   const auto status = pty.waitExit();
   ASSERT_TRUE(status.has_value()) << "still running after the farewell's key";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  EXPECT_EQ(counted, 6);
   EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
 }
 

@@ -62,8 +62,11 @@ TEST_P(Replay, SeedCorpusPasses) {
       << "the target has no seeds";
 }
 
+// Shown as skipped, not passed, while a target has no findings on file.
 TEST_P(Replay, PastFindingsPass) {
-  replay(GetParam(), fs::path(FUZZ_DATA_DIR) / "regressions" / GetParam().name);
+  if (replay(GetParam(), fs::path(FUZZ_DATA_DIR) / "regressions" / GetParam().name) == 0) {
+    GTEST_SKIP() << "no past findings filed for " << GetParam().name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()),

@@ -191,7 +191,7 @@ TEST(OpenScreen, WindowWhenADisplayIsThere) {
   ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
   int16_t dg = 0;
   int16_t mg = 0;
-  screen->initgraph(dg, mg, "c:\\tc\\bgi");
+  screen->initgraph(dg, mg);
   EXPECT_NE(windowPixels(*screen), std::nullopt);
   screen->closegraph();
   EXPECT_EQ(windowPixels(*screen), std::nullopt);

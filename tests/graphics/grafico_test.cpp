@@ -27,9 +27,9 @@ class RecordingScreen final : public MemoryScreen {
  public:
   RecordingScreen(Console& console, Record& record) : MemoryScreen(console), record_(record) {}
 
-  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override {
-    record_.calls.push_back("initgraph " + std::to_string(driver) + " " + std::string(directory));
-    MemoryScreen::initgraph(driver, mode, directory);
+  void initgraph(int16_t& driver, int16_t& mode) override {
+    record_.calls.push_back("initgraph " + std::to_string(driver));
+    MemoryScreen::initgraph(driver, mode);
   }
   void line(int x1, int y1, int x2, int y2) override {
     record_.calls.push_back("line " + std::to_string(x1) + " " + std::to_string(y1) + " " +
@@ -88,7 +88,7 @@ TEST(Putassi, DrawsTheEightItemsInOrder) {
     RecordingScreen screen(console, record);
     int16_t dg = 0;
     int16_t mg = 0;
-    screen.initgraph(dg, mg, "");
+    screen.initgraph(dg, mg);
     record.calls.clear();
     putassi(screen, i);
     EXPECT_EQ(record.calls, putassiCalls(i == 0));
@@ -193,7 +193,7 @@ TEST_P(PutassiPixels, MatchesThePictureAndNothingElseIsLit) {
   MemoryScreen screen(console);
   int16_t dg = 0;
   int16_t mg = 0;
-  screen.initgraph(dg, mg, "c:\\tc\\bgi");
+  screen.initgraph(dg, mg);
   putassi(screen, c.i);
   const Canvas& canvas = screen.canvas();
   EXPECT_EQ(region(canvas, 612, 448, 28, 26), kArrowRight);
@@ -316,7 +316,7 @@ TEST(Grafico, OpensDrawsWaitsForOneKeyThenCloses) {
   grafico(console, urna, recorder(record));
   EXPECT_EQ(record.opened, 1);
   ASSERT_EQ(record.calls.size(), 1 + 8 + 10 + 2u);
-  EXPECT_EQ(record.calls.front(), "initgraph 0 c:\\tc\\bgi");
+  EXPECT_EQ(record.calls.front(), "initgraph 0");
   EXPECT_EQ(record.calls[record.calls.size() - 2], "key");
   EXPECT_EQ(record.calls.back(), "closegraph");
   EXPECT_EQ(console.transcript, ScriptedConsole::kKey);

@@ -60,7 +60,7 @@ Canvas graphOfTheExample() {
   MemoryScreen screen(console);
   int16_t dg = 0;
   int16_t mg = 0;
-  screen.initgraph(dg, mg, "");
+  screen.initgraph(dg, mg);
   putassi(screen, 1);
   for (const auto& [x, y] : pictures::kFourValuesThreeDrawsPoints) screen.putpixel(x, y, 2);
   return screen.canvas();
@@ -196,7 +196,7 @@ TEST(TerminalScreen, LeavesTheAlternateScreenEvenWhenNotClosed) {
     ASSERT_NE(screen, nullptr);
     int16_t dg = 0;
     int16_t mg = 0;
-    screen->initgraph(dg, mg, "c:\\tc\\bgi");
+    screen->initgraph(dg, mg);
   }
   ScreenReader reader;
   reader.feed(console.out);

@@ -4,7 +4,7 @@
 
 #include "palette.hpp"
 
-void MemoryScreen::initgraph(int16_t& driver, int16_t& mode, std::string_view) {
+void MemoryScreen::initgraph(int16_t& driver, int16_t& mode) {
   driver = kDriver;
   mode = kMode;
   canvas_.clear(colour::kBlack);

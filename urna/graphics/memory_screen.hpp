@@ -13,7 +13,7 @@ class MemoryScreen : public Screen {
 
   explicit MemoryScreen(Console& console) : console_(console) {}
 
-  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override;
+  void initgraph(int16_t& driver, int16_t& mode) override;
   int getmaxx() const override { return Canvas::kWidth - 1; }
   int getmaxy() const override { return Canvas::kHeight - 1; }
   void line(int x1, int y1, int x2, int y2) override;

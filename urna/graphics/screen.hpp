@@ -14,9 +14,8 @@ class Screen {
   virtual ~Screen() = default;
 
   // Clears the screen and sets the defaults: solid one-pixel lines in colour 15, background 0,
-  // text in the 8 x 8 font at size 1. Reports the driver and mode in use; the screen needs
-  // no driver files, so the directory is not looked at.
-  virtual void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) = 0;
+  // text in the 8 x 8 font at size 1. Reports the driver and mode in use.
+  virtual void initgraph(int16_t& driver, int16_t& mode) = 0;
   virtual int getmaxx() const = 0;
   virtual int getmaxy() const = 0;
   // Drawing clips everything outside the screen.

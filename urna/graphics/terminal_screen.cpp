@@ -86,8 +86,8 @@ class TerminalScreen final : public MemoryScreen {
   explicit TerminalScreen(Console& console) : MemoryScreen(console) {}
   ~TerminalScreen() override { leave(); }
 
-  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override {
-    MemoryScreen::initgraph(driver, mode, directory);
+  void initgraph(int16_t& driver, int16_t& mode) override {
+    MemoryScreen::initgraph(driver, mode);
     if (!shown_) {
       console().write(esc::graph::kAlternateScreenOn);
       console().write(esc::graph::kCursorHide);

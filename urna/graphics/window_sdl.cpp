@@ -29,8 +29,8 @@ class WindowScreen final : public MemoryScreen {
       : MemoryScreen(console), window_(window), scale_(scale) {}
   ~WindowScreen() override { release(); }
 
-  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override {
-    MemoryScreen::initgraph(driver, mode, directory);
+  void initgraph(int16_t& driver, int16_t& mode) override {
+    MemoryScreen::initgraph(driver, mode);
     if (window_ == nullptr) return;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);

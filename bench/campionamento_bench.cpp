@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "campioni.hpp"
+#include "campionamento.hpp"
+#include "conteggi.hpp"
+#include "enumeratori.hpp"
+#include "frequenze.hpp"
+#include "statistiche.hpp"
 #include "urna.hpp"
 
 namespace {
@@ -57,7 +61,7 @@ Urna urnaDi(const Caso& c) {
 
 void calcola(const Caso& c, Console& console, Urna& u) {
   const bool ok =
-      c.bernoulli ? campioni::calcolaBernoulli(console, u) : campioni::calcolaBlocco(console, u);
+      c.bernoulli ? campioni::calcola(console, u, true) : campioni::calcola(console, u, false);
   if (!ok) std::abort();
 }
 

@@ -136,6 +136,13 @@ float narrow(double value) {
   return static_cast<float>(value);
 }
 
+std::optional<int16_t> wholeWithin(const Token& token, int16_t lo, int16_t hi) {
+  const int16_t controllo = ctrl(token);
+  const double whole = std::trunc(valueOf(token));
+  if (controllo != 0 || !(whole >= lo && whole <= hi)) return std::nullopt;
+  return static_cast<int16_t>(whole);
+}
+
 int16_t askBounded(Console& console, std::string_view heading, std::string_view note,
                    std::string_view cue, int16_t lo, int16_t hi) {
   for (;;) {
@@ -143,9 +150,6 @@ int16_t askBounded(Console& console, std::string_view heading, std::string_view 
     console.write(heading);
     console.write(note);
     console.write(cue);
-    const Token token = nextToken(console);
-    const int16_t controllo = ctrl(token);
-    const double whole = std::trunc(valueOf(token));
-    if (controllo == 0 && whole >= lo && whole <= hi) return static_cast<int16_t>(whole);
+    if (const auto whole = wholeWithin(nextToken(console), lo, hi)) return *whole;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ inline double valueOf(const Token& token) {
 
 // The nearest single-precision float, with overflow to infinity as IEEE rounding gives.
 float narrow(double value);
+
+// The choice a menu or a bounded prompt takes from a word: the word well formed and its
+// value, truncated toward zero, from lo to hi (compared before any narrowing, so that 65537
+// cannot wrap round into range); none otherwise.
+std::optional<int16_t> wholeWithin(const Token& token, int16_t lo, int16_t hi);
 
 // Asks for a whole number from lo to hi: clears the screen, writes the three texts, reads
 // a word, and repeats until the word is well formed and its truncated value is in range.

@@ -1,7 +1,5 @@
 // The menu of the decision program: judges the choice, refuses the criteria until a
 // problem has been entered, and writes the menu afresh after every choice.
-#include <cmath>
-
 #include "entry.hpp"
 #include "scelta.hpp"
 
@@ -21,12 +19,9 @@ void writeMenu(Console& console) {
 void menuLoop(Console& console, Scelta& scelta) {
   for (;;) {
     writeMenu(console);
-    const Token input = nextToken(console);
-    const int16_t controllo = ctrl(input);
-    // Compared before narrowing, so that 65537 cannot wrap round to a valid choice.
-    const double whole = std::trunc(valueOf(input));
-    if (controllo != 0 || whole < 1 || whole > 4) continue;
-    const auto menu = static_cast<int16_t>(whole);
+    const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 4);
+    if (!choice) continue;
+    const int16_t menu = *choice;
     switch (menu) {
       case 1:
         inserisci(console, scelta);

@@ -1,23 +1,28 @@
 // The frequency tables of the sampling program: each distinct value of a list once, with
 // the number of samples that gave it, ascending, and their printing.
+#include "frequenze.hpp"
+
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <string_view>
 
-#include "campioni.hpp"
 #include "format.hpp"
-#include "urna.hpp"
 
 namespace {
 
 static_assert(sizeof(std::array<float, 2>) == 2 * sizeof(float));
 
+uint32_t bitsDi(float x) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
 // Exact float equality as bits: the two zeros are one value, every other float its own.
 uint32_t canonico(float x) {
-  const auto bits = std::bit_cast<uint32_t>(x);
+  const uint32_t bits = bitsDi(x);
   return (bits << 1) == 0 ? 0u : bits;
 }
 
@@ -72,8 +77,9 @@ void ordinaMat(Tabella& pop, int32_t m) {
 
 namespace campioni {
 
-Conteggio apriConteggio(size_t maxDistinti) {
+Conteggio apriConteggio(size_t maxDistinti, size_t totale) {
   Conteggio c;
+  c.totale = totale;
   c.maxSlot = c.slot.size();
   while (c.maxSlot < 2 * maxDistinti) c.maxSlot *= 2;
   return c;
@@ -106,7 +112,7 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   int shift = 32 - std::countr_zero(c.slot.size());
   uint64_t* slot = c.slot.data();
   for (size_t i = 0; i < len; ++i) {
-    uint32_t key = std::bit_cast<uint32_t>(v[i]);
+    uint32_t key = bitsDi(v[i]);
     if ((key << 1) == 0) {
       if (!c.zero) {
         c.zero = true;
@@ -137,6 +143,16 @@ bool conta(Conteggio& c, const float* v, size_t len) {
       h = (h + 1) & mask;
     }
   }
+  // Once 2^16 values have been met, distinct values that, in proportion, would come to four
+  // times the capacity mean that the count will not succeed: it is given up then rather
+  // than at the capacity, far into the work.
+  c.visti += len;
+  if (c.totale > 0 && c.visti >= 65536 &&
+      static_cast<double>(c.usati) * static_cast<double>(c.totale) >
+          2.0 * static_cast<double>(c.maxSlot) * static_cast<double>(c.visti)) {
+    c.valido = false;
+    return false;
+  }
   return true;
 }
 
@@ -146,7 +162,8 @@ void righe(const Conteggio& c, Tabella& rows) {
   for (const uint64_t s : c.slot) {
     if (s == 0) continue;
     const auto key = static_cast<uint32_t>(s);
-    const float value = key == 0 ? c.zeroPrimo : std::bit_cast<float>(key);
+    float value = c.zeroPrimo;
+    if (key != 0) std::memcpy(&value, &key, sizeof value);
     rows.push_back({value, static_cast<float>(s >> 32)});
   }
   std::sort(rows.begin(), rows.end(), minoreValore);
@@ -156,7 +173,7 @@ namespace {
 
 // Float bits turned into unsigned keys with the numeric order of the floats.
 uint32_t chiave(float x) {
-  const auto u = std::bit_cast<uint32_t>(x);
+  const uint32_t u = bitsDi(x);
   return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
 }
 
@@ -175,8 +192,11 @@ float* apriLista(Tabella& rows, size_t S) {
 int32_t chiudiLista(Tabella& rows, size_t S) {
   float* flat = piatta(rows);
   float* lista = flat + S;
-  // Least significant byte first, with the lower half of the storage as the scratch list.
-  std::vector<size_t> conta(4 * 256, 0);
+  // Three passes of 11, 11 and 10 bits, least significant first, between the list in the
+  // upper half of the storage and the lower half as scratch.
+  constexpr int kBit = 11;
+  constexpr uint32_t kCifre = uint32_t{1} << kBit;
+  std::vector<uint32_t> conta(3 * kCifre, 0);  // a table holds at most 2^24 values
   bool zero = false;
   float zeroPrimo = 0;
   for (size_t i = 0; i < S; ++i) {
@@ -185,100 +205,73 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
       zero = true;
       zeroPrimo = lista[i];
     }
-    ++conta[k & 255];
-    ++conta[256 + ((k >> 8) & 255)];
-    ++conta[512 + ((k >> 16) & 255)];
-    ++conta[768 + (k >> 24)];
+    ++conta[k & (kCifre - 1)];
+    ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
+    ++conta[2 * kCifre + (k >> (2 * kBit))];
   }
   float* src = lista;
   float* dst = flat;
-  for (int pass = 0; pass < 4; ++pass) {
-    size_t* c = conta.data() + 256 * pass;
-    const int shift = 8 * pass;
-    if (c[(chiave(src[0]) >> shift) & 255] == S) continue;  // one byte value throughout
-    size_t at = 0;
-    for (int b = 0; b < 256; ++b) {
-      const size_t n = c[b];
+  for (int pass = 0; pass < 3; ++pass) {
+    uint32_t* c = conta.data() + static_cast<size_t>(kCifre) * pass;
+    const int shift = kBit * pass;
+    if (c[(chiave(src[0]) >> shift) & (kCifre - 1)] == S) continue;  // one digit throughout
+    uint32_t at = 0;
+    for (uint32_t b = 0; b < kCifre; ++b) {
+      const uint32_t n = c[b];
       c[b] = at;
       at += n;
     }
     for (size_t i = 0; i < S; ++i) {
       const float x = src[i];
-      dst[c[(chiave(x) >> shift) & 255]++] = x;
+      dst[c[(chiave(x) >> shift) & (kCifre - 1)]++] = x;
     }
     std::swap(src, dst);
   }
-  if (src != lista) std::memcpy(lista, src, S * sizeof(float));
-  // Runs of equal values become rows from the front; a row never reaches a value not yet read.
-  size_t r = 0;
-  for (size_t j = 0; j < S;) {
-    const float x = lista[j];
+  if (src != flat) std::memcpy(flat, src, S * sizeof(float));
+  // Runs of equal values become rows from the top of the storage down, largest value
+  // first: the rows written never reach the values of the lower half not yet read. Then
+  // the rows move to the front.
+  size_t top = 2 * S;
+  for (size_t j = S; j > 0;) {
+    const float x = flat[j - 1];
     size_t c = 1;
-    while (j + c < S && lista[j + c] == x) ++c;
-    rows[r] = {x == 0 ? zeroPrimo : x, static_cast<float>(c)};
-    ++r;
-    j += c;
+    while (c < j && flat[j - 1 - c] == x) ++c;
+    top -= 2;
+    flat[top] = x == 0 ? zeroPrimo : x;
+    flat[top + 1] = static_cast<float>(c);
+    j -= c;
   }
+  const size_t r = (2 * S - top) / 2;
+  std::memmove(flat, flat + top, r * 2 * sizeof(float));
   rows.resize(r);
   if (r <= S / 2) rows.shrink_to_fit();
   return static_cast<int32_t>(r);
 }
 
-namespace {
-
-float strettoL(long double x) {
-  if (std::fabs(x) <= static_cast<long double>(std::numeric_limits<float>::max())) {
-    return static_cast<float>(x);  // one rounding, straight from the extended sum
-  }
-  return narrow(static_cast<double>(x));
-}
-
-}  // namespace
-
-float mediaPesata(const Tabella& rows, int32_t num, int64_t S) {
-  long double sum = 0;
-  for (int32_t i = 0; i < num; ++i) {
-    sum += static_cast<long double>(rows[i][0]) * static_cast<long double>(rows[i][1]);
-  }
-  return strettoL(sum / static_cast<long double>(S));
-}
-
-float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro) {
-  long double sum = 0;
-  for (int32_t i = 0; i < num; ++i) {
-    const long double d = static_cast<long double>(rows[i][0]) - static_cast<long double>(centro);
-    sum += d * d * static_cast<long double>(rows[i][1]);
-  }
-  return strettoL(sum / static_cast<long double>(S));
-}
-
 void stampaTabella(Console& console, const char* titolo, const char* etichetta, const Tabella& rows,
                    int32_t num) {
   constexpr size_t kBlocco = 1 << 16;
-  std::string text = titolo;
-  text.reserve(kBlocco + 256);
-  char digits[24];
+  const std::string_view label(etichetta);
+  // The longest row: the breaks, the label, the row number, two floats and the words.
+  const size_t riga = 3 + label.size() + 10 + 2 + kFloatText + 5 + kFloatText;
+  std::vector<char> buffer(std::max(kBlocco, std::string_view(titolo).size()) + riga);
+  char* out = buffer.data();
+  const std::string_view heading(titolo);
+  out = std::copy(heading.begin(), heading.end(), out);
   for (int32_t i = 0; i < num; ++i) {
-    text += "\n\n\t";
-    text += etichetta;
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, i + 1).ptr);
-    text += "= ";
-    text += formatFloat(rows[i][0]);
-    text += " F1= ";
-    const float f = rows[i][1];
-    if (f >= 1 && f < 1e7f && f == std::floor(f)) {
-      // A whole number below ten million prints as its digits.
-      text.append(digits,
-                  std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(f)).ptr);
-    } else {
-      text += formatFloat(f);
-    }
-    if (text.size() >= kBlocco) {
-      console.write(text);
-      text.clear();
+    std::memcpy(out, "\n\n\t", 3);
+    out = std::copy(label.begin(), label.end(), out + 3);
+    out = writeWhole(out, static_cast<uint64_t>(i) + 1);
+    std::memcpy(out, "= ", 2);
+    out = writeFloat(out + 2, rows[i][0]);
+    std::memcpy(out, " F1= ", 5);
+    out = writeFloat(out + 5, rows[i][1]);
+    if (static_cast<size_t>(out - buffer.data()) >= kBlocco) {
+      console.write(std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data())));
+      out = buffer.data();
     }
   }
-  console.write(text);
+  console.write(std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data())));
 }
 
 }  // namespace campioni

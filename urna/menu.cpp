@@ -1,7 +1,5 @@
 // The menu of the sampling program: judges the choice and refuses the steps whose data
 // are missing. It writes the menu afresh after every choice.
-#include <cmath>
-
 #include "entry.hpp"
 #include "urna.hpp"
 
@@ -28,11 +26,9 @@ void refuseNoValues(Console& console) {
 void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
   for (;;) {
     writeMenu(console);
-    const Token input = nextToken(console);
-    const int16_t controllo = ctrl(input);
-    const double whole = std::trunc(valueOf(input));
-    if (controllo != 0 || whole < 1 || whole > 5) continue;
-    const auto menu = static_cast<int16_t>(whole);
+    const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 5);
+    if (!choice) continue;
+    const int16_t menu = *choice;
     switch (menu) {
       case 1:
         inserisci(console, urna);

@@ -4,6 +4,7 @@
 
 #include "entry.hpp"
 #include "format.hpp"
+#include "statistiche.hpp"
 #include "urna.hpp"
 
 int16_t insM(Console& console) {
@@ -77,13 +78,9 @@ void inserisci(Console& console, Urna& urna) {
   for (int16_t i = 0; i < urna.m; ++i) {
     console.write(formatFloat(urna.pop[i]));
     console.write(i == urna.m - 1 ? " }" : " ; ");
-    urna.uM = narrow(double{urna.pop[i]} + double{urna.uM});
   }
-  urna.uM = narrow(double{urna.uM} / urna.m);
-  for (int16_t i = 0; i < urna.m; ++i) {
-    urna.vM = narrow(double{urna.vM} + std::pow(double{urna.pop[i]} - double{urna.uM}, 2.0));
-  }
-  urna.vM = narrow(double{urna.vM} / urna.m);
+  urna.uM = campioni::mediaStretta(urna.pop.data(), urna.m);
+  urna.vM = campioni::scartoStretto(urna.pop.data(), urna.m, urna.uM);
   console.write("\n\nLa media è ");
   console.write(formatFloat(urna.uM));
   console.write("\nLa varianza è ");

@@ -145,11 +145,8 @@ double samples(int choice, int bigN, int n) {
 }
 
 // The whole number a bounded prompt or the menu would take from the word, if any.
-std::optional<double> accepted(const std::string& word, double lo, double hi) {
-  const Token token = makeToken(word);
-  const double whole = std::trunc(valueOf(token));
-  if (ctrl(token) != 0 || whole < lo || whole > hi) return std::nullopt;
-  return whole;
+std::optional<int16_t> accepted(const std::string& word, int lo, int hi) {
+  return wholeWithin(makeToken(word), static_cast<int16_t>(lo), static_cast<int16_t>(hi));
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {

@@ -1,14 +1,19 @@
 // Choices 2 and 3 of the sampling program: enumeration order, statistics, printed blocks,
 // key waits, exact counts, the limits, and the fast enumerators against funz and funzB.
+#include "campionamento.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 
-#include "campioni.hpp"
+#include "conteggi.hpp"
 #include "entry.hpp"
+#include "enumeratori.hpp"
 #include "format.hpp"
+#include "frequenze.hpp"
 #include "scripted_console.hpp"
+#include "statistiche.hpp"
 #include "urna.hpp"
 
 namespace {
@@ -61,7 +66,7 @@ TEST(Bernoulli, WorkedExampleOfThreeValuesPrintsBlockTablesAndThreeKeyWaits) {
 TEST(Bernoulli, NineSamplesInOdometerOrder) {
   Urna u = popolazione({1, 2, 3}, 2);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, true));
   EXPECT_EQ(u.comb, 9);
   EXPECT_EQ(u.medie, (std::vector<float>{1, 1.5, 2, 1.5, 2, 2.5, 2, 2.5, 3}));
   EXPECT_EQ(u.var, (std::vector<float>{0, 0.25, 1, 0.25, 0, 0.25, 1, 0.25, 0}));
@@ -81,7 +86,7 @@ TEST(Bernoulli, WholePopulationAsSampleSize) {
   EXPECT_EQ(seen[3], (std::vector<float>{1, 2, 1}));
   EXPECT_EQ(seen[26], (std::vector<float>{3, 3, 3}));
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, true));
   EXPECT_EQ(u.comb, 27);
   EXPECT_EQ(u.num, 7);  // sums 3 ... 9
   EXPECT_EQ(u.matrix.front(), (std::array<float, 2>{1, 1}));
@@ -91,7 +96,7 @@ TEST(Bernoulli, WholePopulationAsSampleSize) {
 TEST(Bernoulli, NegativeAndFractionalValuesKeepTheirRanks) {
   Urna u = popolazione({2, -1.5, 0.25}, 2);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, true));
   EXPECT_EQ(u.medie, (std::vector<float>{-1.5, -0.625, 0.25, -0.625, 0.25, 1.125, 0.25, 1.125, 2}));
   EXPECT_EQ(u.MdM, 0.25f);
 }
@@ -99,7 +104,7 @@ TEST(Bernoulli, NegativeAndFractionalValuesKeepTheirRanks) {
 TEST(Bernoulli, FourValuesOfThreeGiveTheTenRowMeansTable) {
   Urna u = popolazione({1, 2, 3, 4}, 3);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, true));
   EXPECT_EQ(u.comb, 64);
   const float freq[] = {1, 3, 6, 10, 12, 12, 10, 6, 3, 1};
   const char* printed[] = {"1",        "1.333333", "1.666667", "2",        "2.333333",
@@ -136,7 +141,7 @@ TEST(Blocco, FourValuesInPairsAndTriples) {
 TEST(Blocco, LexicographicOrderWithCarry) {
   Urna u = popolazione({1, 2, 3, 4}, 3);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBlocco(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, false));
   EXPECT_EQ(u.comb, 4);
   EXPECT_EQ(u.medie, (std::vector<float>{2, narrow(7.0 / 3), narrow(8.0 / 3), 3}));
   std::vector<float> vet{1, 2, 4};
@@ -151,7 +156,7 @@ TEST(Blocco, LexicographicOrderWithCarry) {
 TEST(Blocco, WholePopulationIsOneSample) {
   Urna u = popolazione({-1.5, 0.25, 2, 7}, 4);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBlocco(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, false));
   EXPECT_EQ(u.comb, 1);
   EXPECT_EQ(u.MdM, narrow(narrow(narrow(narrow(-1.5 + 0.0) + 0.25) + 2.0) + 7.0) / 4);
   EXPECT_EQ(u.VdM, 0.0f);
@@ -328,8 +333,7 @@ TEST_P(BeyondNineHundred, TablesEqualThoseOfTheStepByStepLists) {
   const Liste liste = passoPasso(u, c.withReplacement);
   ASSERT_GT(liste.medie.size(), 900u);
   ScriptedConsole console;
-  ASSERT_TRUE(c.withReplacement ? campioni::calcolaBernoulli(console, u)
-                                : campioni::calcolaBlocco(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, c.withReplacement));
   EXPECT_EQ(u.comb, static_cast<int32_t>(liste.medie.size()));
   EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
   EXPECT_EQ(u.num, static_cast<int32_t>(u.matrix.size()));
@@ -365,8 +369,7 @@ TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {
     SCOPED_TRACE(testing::Message() << c.N << " " << c.withReplacement);
     Urna u = popolazione(irregolare(c.N), 2);
     ScriptedConsole console;
-    ASSERT_TRUE(c.withReplacement ? campioni::calcolaBernoulli(console, u)
-                                  : campioni::calcolaBlocco(console, u));
+    ASSERT_TRUE(campioni::calcola(console, u, c.withReplacement));
     EXPECT_EQ(u.medie.size(), c.held);
     if (c.held > 0) {
       // Up to the limit the statistics are the sums narrowed at every addition.
@@ -413,8 +416,7 @@ TEST(Sampling, LongWorkReportsProgressAndEndsIt) {
     // Block: irregular values whose means outgrow the counting and take the sorted list.
     Urna u = popolazione(irregolare(withReplacement ? 40 : 27), withReplacement ? 3 : 6);
     Progress console;
-    ASSERT_TRUE(withReplacement ? campioni::calcolaBernoulli(console, u)
-                                : campioni::calcolaBlocco(console, u));
+    ASSERT_TRUE(campioni::calcola(console, u, withReplacement));
     ASSERT_GE(console.shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(console.shown.begin(), console.shown.end()));
     EXPECT_GT(console.shown.front(), 0.0);
@@ -443,7 +445,7 @@ TEST(Sampling, StatisticsBeyondNineHundredAreTheRoundedExactValues) {
   const Liste liste = passoPasso(u, true);
   ASSERT_EQ(liste.medie.size(), 262144u);
   ScriptedConsole console;
-  ASSERT_TRUE(campioni::calcolaBernoulli(console, u));
+  ASSERT_TRUE(campioni::calcola(console, u, true));
   // Exact sums: every float is an integer multiple of 2^-40 here, far within 128 bits.
   auto exactMean = [](const std::vector<float>& list) {
     Int128 sum = 0;

@@ -1,14 +1,19 @@
 // The frequency tables: MF and ordinaMat on tricky lists, the fast builders against them,
 // and the printing of the rows.
+#include "frequenze.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <random>
 
-#include "campioni.hpp"
+#include "campionamento.hpp"
+#include "conteggi.hpp"
+#include "enumeratori.hpp"
 #include "format.hpp"
 #include "scripted_console.hpp"
+#include "statistiche.hpp"
 #include "urna.hpp"
 
 namespace {

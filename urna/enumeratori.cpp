@@ -1,12 +1,143 @@
-// The odometer behind choice 2 beyond 900 samples: many samples at a time, with the
-// per-sample arithmetic of funz and of the variance loop, in loops the compiler vectorizes.
-#include <algorithm>
-#include <bit>
-#include <cmath>
+// The enumerations of samples: funz and funzB one sample at a time, and the batched forms
+// behind choices 2 and 3 beyond 900 samples, in loops the compiler vectorizes.
+#include "enumeratori.hpp"
 
-#include "campioni.hpp"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "urna.hpp"
 
 namespace campioni {
+
+float mediaCampione(const float* vet, int16_t n) {
+  float media = 0;
+  for (int16_t j = 0; j < n; ++j) media = narrow(double{vet[j]} + double{media});
+  return narrow(double{media} / n);
+}
+
+namespace {
+
+// The running sums of the values at ranks r[from] ... r[to - 1], each narrowed after its
+// addition, on top of the sum of the positions before `from`.
+template <class Stretto>
+void sommeParziali(const float* pop, const int* r, float* P, int from, int to) {
+  const Stretto stretto;
+  for (int j = from; j < to; ++j) {
+    P[j] = stretto(double{pop[r[j]]} + double{j > 0 ? P[j - 1] : 0.0f});
+  }
+}
+
+}  // namespace
+
+bool popolazioneContenuta(const float* pop, int N) {
+  for (int i = 0; i < N; ++i) {
+    if (!(std::fabs(pop[i]) <= 1e15f)) return false;
+  }
+  return true;
+}
+
+}  // namespace campioni
+
+float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N) {
+  for (int16_t i = 0; i < N - 1; ++i) {
+    if (vet[pos] == pop[i]) return pop[i + 1];
+  }
+  return vet[pos];  // the largest value has no successor; funz never asks for it
+}
+
+void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
+  int16_t i = 0;
+  int16_t avanti = 0;
+  do {
+    avanti = 0;
+    const int p = n - 1 - i;
+    if (vet[p] != pop[N - 1]) {
+      vet[p] = assegnaVal(vet, static_cast<int16_t>(p), pop, N);
+    } else {
+      vet[p] = pop[0];
+      avanti = 1;
+      ++i;
+    }
+  } while (avanti == 1 && i < n);
+  media = campioni::mediaCampione(vet, n);
+}
+
+void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine) {
+  int posP = 0;
+  for (int16_t i = 0; i < N - 1; ++i) {
+    if (vet[pos] == pop[i]) {
+      vet[pos] = pop[i + 1];
+      posP = i + 2;
+      break;
+    }
+  }
+  if (posP == 0) return;  // no successor: funzB never asks for it
+  for (int j = 1; j <= fine && posP + j - 1 < N; ++j) vet[pos + j] = pop[posP + j - 1];
+}
+
+void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
+  int16_t i = 0;
+  int16_t avanti = 0;
+  do {
+    avanti = 0;
+    const int p = n - 1 - i;
+    if (vet[p] != pop[N - 1 - i]) {
+      assegnaValB(vet, static_cast<int16_t>(p), pop, N, i);
+    } else {
+      ++i;
+      avanti = 1;
+    }
+  } while (avanti == 1 && i < n);
+  media = campioni::mediaCampione(vet, n);
+}
+
+namespace campioni {
+
+template <class Stretto>
+Combinazione apriCombinazione(const float* pop, int N, int n) {
+  Combinazione c;
+  c.pop = pop;
+  c.N = N;
+  c.n = n;
+  c.dn = n;
+  c.r.resize(n - 1);
+  c.P.resize(n - 1);
+  for (int j = 0; j < n - 1; ++j) c.r[j] = j;
+  sommeParziali<Stretto>(pop, c.r.data(), c.P.data(), 0, n - 1);
+  return c;
+}
+
+template <class Stretto>
+size_t prossimiBlocco(Combinazione& c, float* medie, size_t room) {
+  const Stretto stretto;
+  const int q = c.n - 1;
+  const int N = c.N;
+  size_t done = 0;
+  while (!c.finito) {
+    // The last position runs over every value after the others.
+    if (room - done < static_cast<size_t>(N - 1 - c.r[q - 1])) break;
+    const double base = c.P[q - 1];
+    for (int i = c.r[q - 1] + 1; i < N; ++i) {
+      medie[done++] = stretto(double{stretto(double{c.pop[i]} + base)} / c.dn);
+    }
+    int p = q - 1;
+    while (p >= 0 && c.r[p] == N - c.n + p) --p;
+    if (p < 0) {
+      c.finito = true;
+      break;
+    }
+    ++c.r[p];
+    for (int j = p + 1; j < q; ++j) c.r[j] = c.r[j - 1] + 1;
+    sommeParziali<Stretto>(c.pop, c.r.data(), c.P.data(), p, q);
+  }
+  return done;
+}
+
+template Combinazione apriCombinazione<Diretto>(const float*, int, int);
+template Combinazione apriCombinazione<Controllato>(const float*, int, int);
+template size_t prossimiBlocco<Diretto>(Combinazione&, float*, size_t);
+template size_t prossimiBlocco<Controllato>(Combinazione&, float*, size_t);
 
 namespace {
 
@@ -16,10 +147,7 @@ void avanzaPrefisso(Odometro& o) {
   int p = o.pre - 1;
   while (p > 0 && o.r[p] == o.N - 1) o.r[p--] = 0;
   ++o.r[p];
-  const Stretto stretto;
-  for (int j = p; j < o.pre; ++j) {
-    o.P[j] = stretto(double{o.pop[o.r[j]]} + double{j > 0 ? o.P[j - 1] : 0.0f});
-  }
+  sommeParziali<Stretto>(o.pop, o.r.data(), o.P.data(), p, o.pre);
 }
 
 // One batch: o.L means, and the variances when `var` is not null.
@@ -61,7 +189,8 @@ void lotto(Odometro& o, float* medie, float* var) {
     double* T = o.T.data();
     if (o.usaCache) {
       for (int k = 0; k < L; ++k) {
-        const auto bits = std::bit_cast<uint32_t>(m[k]);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &m[k], sizeof bits);
         const size_t h = (bits * 0x9E3779B1u) >> (32 - Odometro::kBitCache);
         double* row = o.cache.data() + h * N;
         if (!o.pieno[h] || o.chiave[h] != bits) {
@@ -129,10 +258,7 @@ Odometro apriOdometro(const float* pop, int N, int n) {
   for (int i = 0; i < o.pre; ++i) o.lotti *= N;
   o.r.assign(o.pre, 0);
   o.P.resize(o.pre);
-  const Stretto stretto;
-  for (int j = 0; j < o.pre; ++j) {
-    o.P[j] = stretto(double{pop[0]} + double{j > 0 ? o.P[j - 1] : 0.0f});
-  }
+  sommeParziali<Stretto>(pop, o.r.data(), o.P.data(), 0, o.pre);
   o.cifre.resize(static_cast<size_t>(o.coda) * o.L);
   for (int k = 0; k < o.L; ++k) {
     int rest = k;
@@ -165,5 +291,28 @@ template Odometro apriOdometro<Diretto>(const float*, int, int);
 template Odometro apriOdometro<Controllato>(const float*, int, int);
 template size_t prossimiBernoulli<Diretto>(Odometro&, float*, float*, size_t);
 template size_t prossimiBernoulli<Controllato>(Odometro&, float*, float*, size_t);
+
+template <class Stretto>
+Enumerazione apriEnumerazione(const float* pop, int N, int n, bool conRipetizione) {
+  Enumerazione e;
+  e.conRipetizione = conRipetizione;
+  if (conRipetizione) {
+    e.o = apriOdometro<Stretto>(pop, N, n);
+  } else {
+    e.c = apriCombinazione<Stretto>(pop, N, n);
+  }
+  return e;
+}
+
+template <class Stretto>
+size_t prossimi(Enumerazione& e, float* medie, float* var, size_t room) {
+  return e.conRipetizione ? prossimiBernoulli<Stretto>(e.o, medie, var, room)
+                          : prossimiBlocco<Stretto>(e.c, medie, room);
+}
+
+template Enumerazione apriEnumerazione<Diretto>(const float*, int, int, bool);
+template Enumerazione apriEnumerazione<Controllato>(const float*, int, int, bool);
+template size_t prossimi<Diretto>(Enumerazione&, float*, float*, size_t);
+template size_t prossimi<Controllato>(Enumerazione&, float*, float*, size_t);
 
 }  // namespace campioni

@@ -1,0 +1,90 @@
+// The enumerations of samples beyond the step-by-step funz and funzB: the same per-sample
+// means and variances, bit for bit, many samples at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "entry.hpp"
+
+namespace campioni {
+
+// Narrowing policies. Within 1e15 in magnitude (the prompts give less than 1e9) no sum,
+// mean or square of population values can leave the float range, so the plain conversion
+// is exactly narrow(); a population beyond that takes the checked conversion.
+struct Diretto {
+  float operator()(double x) const { return static_cast<float>(x); }
+};
+struct Controllato {
+  float operator()(double x) const { return narrow(x); }
+};
+bool popolazioneContenuta(const float* pop, int N);
+
+// The mean of a sample as funz and funzB form it: the values summed left to right, the sum
+// narrowed after every addition, then divided by n.
+float mediaCampione(const float* vet, int16_t n);
+
+// Samples with replacement in odometer order, a batch at a time: the samples of one batch
+// share all positions but the last few, and run through every value of those.
+struct Odometro {
+  const float* pop = nullptr;
+  int N = 0, n = 0;
+  double dn = 0;
+  int coda = 0;       // positions that vary within a batch
+  int pre = 0;        // positions shared by a batch
+  int L = 0;          // samples per batch, N^coda
+  int64_t lotti = 0;  // batches still to give, N^pre at start
+  bool primo = true;
+  std::vector<int> r;        // ranks of the shared positions
+  std::vector<float> P;      // their running sums, narrowed after each addition
+  std::vector<int> cifre;    // the ranks of the varying positions, per sample of a batch
+  std::vector<float> somme;  // running sums over the varying positions
+  std::vector<double> T;     // squared deviations of each population value from each mean
+  // The deviations already formed for recent means, by the bits of the mean.
+  static constexpr int kBitCache = 10;
+  std::vector<double> cache;
+  std::vector<uint32_t> chiave;
+  std::vector<uint8_t> pieno;
+  bool usaCache = true;
+  int64_t cercati = 0, mancati = 0;
+};
+
+template <class Stretto>
+Odometro apriOdometro(const float* pop, int N, int n);
+// Gives the means (and, when `var` is not null, the variances) of as many next batches as
+// fit `room`; 0 once all are given (or when not even one batch of L values fits). The
+// values equal those of funz and of the variance loop.
+template <class Stretto>
+size_t prossimiBernoulli(Odometro& o, float* medie, float* var, size_t room);
+
+// Samples without replacement in lexicographic order; the means equal those of funzB.
+struct Combinazione {
+  const float* pop = nullptr;
+  int N = 0, n = 0;
+  double dn = 0;
+  bool finito = false;
+  std::vector<int> r;    // ranks of all positions but the last
+  std::vector<float> P;  // their running sums
+};
+
+template <class Stretto>
+Combinazione apriCombinazione(const float* pop, int N, int n);
+// Gives whole runs of the last position, at most `room` means (room >= N); 0 at the end.
+template <class Stretto>
+size_t prossimiBlocco(Combinazione& c, float* medie, size_t room);
+
+// Either enumeration behind one call: with replacement it also gives the variances (when
+// `var` is not null), without it has none to give.
+struct Enumerazione {
+  bool conRipetizione = true;
+  Odometro o;
+  Combinazione c;
+};
+
+template <class Stretto>
+Enumerazione apriEnumerazione(const float* pop, int N, int n, bool conRipetizione);
+template <class Stretto>
+size_t prossimi(Enumerazione& e, float* medie, float* var, size_t room);
+
+}  // namespace campioni

@@ -1,0 +1,14 @@
+# GoogleTest for a Windows build made on Linux: no package holds it built for Windows, so it is
+# built here from the sources that the system's GoogleTest package ships.
+set(googletest_sources /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows")
+if(NOT EXISTS ${googletest_sources}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest's sources are not in ${googletest_sources}: install libgtest-dev")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Not our code: its warnings are not ours to fail on.
+set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS -w)
+add_library(GTest::gtest ALIAS gtest)
+add_library(GTest::gtest_main ALIAS gtest_main)
+set(GTest_FOUND TRUE)

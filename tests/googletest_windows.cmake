@@ -9,6 +9,5 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # Not our code: its warnings are not ours to fail on.
 set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS -w)
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gtest_main ALIAS gtest_main)
 set(GTest_FOUND TRUE)
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)  # listed when ctest runs, under wine

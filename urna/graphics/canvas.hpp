@@ -24,6 +24,9 @@ class Canvas {
   // A text in the 8 x 8 font, with (x, y) as the top-left corner of its first character.
   void text(int x, int y, std::string_view text, int colour);
 
+  // The colour numbers row by row, top row first: what a window copies to the screen whole.
+  const uint8_t* data() const { return pixels_.data(); }
+
   bool operator==(const Canvas&) const = default;
 
  private:

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# CI stage for Windows: cross-builds urna.exe and scelta.exe with mingw-w64 (warnings are
+# errors), runs the platform-neutral suite and the window tests under wine on a virtual X
+# server, compares piped runs of both programs with the Linux ones byte for byte over every
+# seed dialogue of the fuzz corpus, and makes the zip. The Linux programs are taken from
+# LINUX_BUILD (default build/), built there first when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+linux_build=${LINUX_BUILD:-build}
+build=build-windows
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make zip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A wine prefix of this run alone, booted afresh; no installer dialogues for the .NET and
+# browser parts that nothing here needs.
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# The window tests need a display: a virtual X server on the first free display number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start:"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+echo "== wine prefix"
+wineboot -i </dev/null
+wineserver -w
+
+echo "== cross-build for Windows (warnings are errors)"
+cmake -S . -B "$build" --toolchain mingw-w64-x86_64.cmake -DWERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+
+echo "== the executables need no DLL beyond the system's"
+for program in urna scelta; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$build/bin/$program.exe" | sed -n 's/^\s*DLL Name: //p')
+  extra=$(echo "$dlls" | grep -v -i -x -E 'kernel32\.dll|user32\.dll|gdi32\.dll|msvcrt\.dll' || true)
+  if [ -n "$extra" ]; then
+    echo "$program.exe needs: $extra"
+    exit 1
+  fi
+done
+
+echo "== platform-neutral suite and Windows tests under wine"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" </dev/null
+
+echo "== piped runs: Windows and Linux programs byte for byte over the seed dialogues"
+if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then
+  cmake -S . -B "$linux_build" >/dev/null
+  cmake --build "$linux_build" -j"$jobs" --target urna scelta
+fi
+compared=0
+differ=0
+for program in urna scelta; do
+  for seed in tests/fuzz/corpus/"$program"/*; do
+    # No display for either: choice 4 refuses in both, as any piped run without one does.
+    env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" 2>/dev/null || true
+    env -u DISPLAY wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" 2>/dev/null || true
+    compared=$((compared + 1))
+    if ! cmp -s "$work/linux.out" "$work/windows.out"; then
+      differ=$((differ + 1))
+      echo "differs: $seed"
+      cmp "$work/linux.out" "$work/windows.out" || true
+    fi
+  done
+done
+echo "$compared dialogues compared, $differ differ"
+[ "$differ" -eq 0 ]
+
+echo "== the zip"
+cmake --build "$build" --target zip
+unzip -l "$build/urna-scelta-windows.zip"

@@ -1,0 +1,165 @@
+// The graph in a Windows window: what the window shows, read back from its pixels, is the
+// in-memory canvas blown up by whole pixels; which messages end the wait and which do not.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "memory_screen.hpp"
+#include "palette.hpp"
+#include "pictures.hpp"
+#include "urna.hpp"
+#include "window_screen.hpp"
+
+namespace {
+
+// A console whose own keys never come: every slice of the key wait times out, and a test
+// hook runs at each one, so that only the window can end the wait.
+class SilentConsole final : public Console {
+ public:
+  void clearScreen() override { out += "<CLS>"; }
+  void write(std::string_view text) override { out += text; }
+  std::optional<std::string> readWord() override { return std::nullopt; }
+  bool waitKey() override {
+    if (onSlice) onSlice(0);
+    return true;
+  }
+  Key waitKeyFor(int) override {
+    ++slices;
+    if (onSlice) onSlice(slices);
+    return slices > 200 ? Key::Ended : Key::TimedOut;
+  }
+
+  std::string out;
+  int slices = 0;
+  std::function<void(int)> onSlice;
+};
+
+// The graph's window of this process (the tests may run side by side).
+HWND graphWindow() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM result) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (process != GetCurrentProcessId() || std::wstring(name) != L"urna") return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Opens the window once to learn whether this session can have one at all.
+bool windowsCanOpen() {
+  static const bool can = [] {
+    SilentConsole console;
+    return openWindowScreen(console) != nullptr;
+  }();
+  return can;
+}
+
+Canvas drawnInMemory(const Urna& table) {
+  SilentConsole console;
+  std::optional<Canvas> drawn;
+  const MemoryScreen* opened = nullptr;
+  Urna urna = table;
+  console.onSlice = [&](int) { drawn = opened->canvas(); };
+  grafico(console, urna, [&](Console& c) {
+    auto screen = std::make_unique<MemoryScreen>(c);
+    opened = screen.get();
+    return std::unique_ptr<Screen>(std::move(screen));
+  });
+  return drawn.value();
+}
+
+TEST(WindowScreen, ShowsTheCanvasByWholePixelsTitledUrna) {
+  if (!windowsCanOpen()) GTEST_SKIP() << "no window can be made in this session";
+  for (const Urna& table :
+       {pictures::fourValuesThreeDraws(), pictures::tableOf({{-1.5f, 3}, {0.25f, 1}, {2, 11}})}) {
+    const Canvas expected = drawnInMemory(table);
+    SilentConsole console;
+    const Screen* opened = nullptr;
+    std::optional<WindowPixels> shown;
+    console.onSlice = [&](int) {
+      shown = windowPixels(*opened);
+      PostMessageW(graphWindow(), WM_KEYDOWN, 'A', 0);
+    };
+    Urna urna = table;
+    grafico(console, urna, [&](Console& c) {
+      auto screen = openWindowScreen(c);
+      opened = screen.get();
+      return screen;
+    });
+    ASSERT_TRUE(shown.has_value()) << "the window's pixels could not be read back";
+    EXPECT_EQ(shown->title, "urna");
+    const int scale = shown->width / Canvas::kWidth;
+    ASSERT_GE(scale, 1);
+    ASSERT_EQ(shown->width, Canvas::kWidth * scale);
+    ASSERT_EQ(shown->height, Canvas::kHeight * scale);
+    int wrong = 0;
+    for (int y = 0; y < shown->height; ++y) {
+      for (int x = 0; x < shown->width; ++x) {
+        const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
+        if (shown->rgb[static_cast<size_t>(y) * shown->width + x] != want) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+    EXPECT_EQ(graphWindow(), nullptr) << "the window is still open after the graph";
+    EXPECT_TRUE(console.out.empty()) << "the window wrote to the console";
+  }
+}
+
+// Messages posted to the window at the first slice of the wait, then a letter at the third:
+// the wait ends at the slice after the message that answers it.
+struct MessageCase {
+  const char* name;
+  std::vector<std::array<UINT_PTR, 2>> first;  // message, key
+  int endsAfterSlice;
+  friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WindowMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(WindowMessages, EndTheWaitOrNot) {
+  if (!windowsCanOpen()) GTEST_SKIP() << "no window can be made in this session";
+  SilentConsole console;
+  console.onSlice = [&](int slice) {
+    HWND window = graphWindow();
+    ASSERT_NE(window, nullptr);
+    if (slice == 1) {
+      for (const auto& [message, key] : GetParam().first) {
+        PostMessageW(window, static_cast<UINT>(message), key, 0);
+      }
+    } else if (slice == 3) {
+      PostMessageW(window, WM_KEYDOWN, 'X', 0);
+    }
+  };
+  Urna urna = pictures::fourValuesThreeDraws();
+  grafico(console, urna, openWindowScreen);
+  EXPECT_EQ(console.slices, GetParam().endsAfterSlice);
+  EXPECT_EQ(graphWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posted, WindowMessages,
+    testing::Values(MessageCase{"Letter", {{WM_KEYDOWN, 'A'}}, 1},
+                    MessageCase{"Arrow", {{WM_KEYDOWN, VK_LEFT}}, 1},
+                    MessageCase{"AltWithKey", {{WM_SYSKEYDOWN, VK_F4}}, 1},
+                    MessageCase{"Close", {{WM_CLOSE, 0}}, 1},
+                    MessageCase{"ModifiersAlone",
+                                {{WM_KEYDOWN, VK_SHIFT},
+                                 {WM_KEYDOWN, VK_CONTROL},
+                                 {WM_SYSKEYDOWN, VK_MENU},
+                                 {WM_KEYDOWN, VK_LWIN},
+                                 {WM_KEYDOWN, VK_CAPITAL}},
+                                3},
+                    MessageCase{"Releases", {{WM_KEYUP, 'A'}, {WM_SYSKEYUP, VK_MENU}}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

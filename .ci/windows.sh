@@ -11,7 +11,7 @@ linux_build=${LINUX_BUILD:-build}
 build=build-windows
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make zip)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -54,7 +54,7 @@ wineboot -i </dev/null
 wineserver -w
 
 echo "== cross-build for Windows (warnings are errors)"
-cmake -S . -B "$build" --toolchain mingw-w64-x86_64.cmake -DWERROR=ON >/dev/null
+cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DWERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 
 echo "== the executables need no DLL beyond the system's"
@@ -95,4 +95,9 @@ echo "$compared dialogues compared, $differ differ"
 
 echo "== the zip"
 cmake --build "$build" --target zip
-unzip -l "$build/urna-scelta-windows.zip"
+zip_file=$(ls "$build"/urna-scelta-*-windows.zip)
+listing=$(cmake -E tar tf "$zip_file")
+echo "$listing"
+for file in urna.exe scelta.exe LEGGIMI.txt; do
+  grep -q -x "urna-scelta/$file" <<<"$listing" || { echo "$file is not in the zip"; exit 1; }
+done

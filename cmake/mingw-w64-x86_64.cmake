@@ -1,5 +1,5 @@
 # Cross-compiling for 64-bit Windows with mingw-w64 from a Linux machine:
-#   cmake -S . -B build-windows --toolchain mingw-w64-x86_64.cmake
+#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
 # The programs link statically, so urna.exe and scelta.exe run without any DLL beside them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

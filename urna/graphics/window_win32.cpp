@@ -96,8 +96,8 @@ class WindowScreen final : public MemoryScreen {
   }
   ~WindowScreen() override { release(); }
 
-  void initgraph(int16_t& driver, int16_t& mode, std::string_view directory) override {
-    MemoryScreen::initgraph(driver, mode, directory);
+  void initgraph(int16_t& driver, int16_t& mode) override {
+    MemoryScreen::initgraph(driver, mode);
     if (window_ == nullptr) return;
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);

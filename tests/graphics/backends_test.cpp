@@ -9,11 +9,11 @@
 #include "entry.hpp"
 #include "memory_screen.hpp"
 #include "open_screen.hpp"
-#include "palette.hpp"
 #include "pictures.hpp"
 #include "screen_reader.hpp"
 #include "terminal_screen.hpp"
 #include "urna.hpp"
+#include "window_pixels.hpp"
 #include "window_screen.hpp"
 
 namespace {
@@ -106,21 +106,7 @@ void terminalShows(const Screen&, const pictures::TerminalConsole& console,
 }
 
 void windowShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
-  const std::optional<WindowPixels> shown = windowPixels(screen);
-  ASSERT_TRUE(shown.has_value()) << "no window surface to read back";
-  EXPECT_EQ(shown->title, "urna");
-  const int scale = shown->width / Canvas::kWidth;
-  ASSERT_GE(scale, 1);
-  ASSERT_EQ(shown->width, Canvas::kWidth * scale);
-  ASSERT_EQ(shown->height, Canvas::kHeight * scale);
-  int wrong = 0;
-  for (int y = 0; y < shown->height; ++y) {
-    for (int x = 0; x < shown->width; ++x) {
-      const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
-      if (shown->rgb[static_cast<size_t>(y) * shown->width + x] != want) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+  expectWindowShows(windowPixels(screen), expected);
 }
 
 void PrintTo(const Backend& b, std::ostream* os) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "memory_screen.hpp"
-#include "palette.hpp"
 #include "pictures.hpp"
 #include "urna.hpp"
+#include "window_pixels.hpp"
 #include "window_screen.hpp"
 
 namespace {
@@ -96,20 +96,7 @@ TEST(WindowScreen, ShowsTheCanvasByWholePixelsTitledUrna) {
       opened = screen.get();
       return screen;
     });
-    ASSERT_TRUE(shown.has_value()) << "the window's pixels could not be read back";
-    EXPECT_EQ(shown->title, "urna");
-    const int scale = shown->width / Canvas::kWidth;
-    ASSERT_GE(scale, 1);
-    ASSERT_EQ(shown->width, Canvas::kWidth * scale);
-    ASSERT_EQ(shown->height, Canvas::kHeight * scale);
-    int wrong = 0;
-    for (int y = 0; y < shown->height; ++y) {
-      for (int x = 0; x < shown->width; ++x) {
-        const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
-        if (shown->rgb[static_cast<size_t>(y) * shown->width + x] != want) ++wrong;
-      }
-    }
-    EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+    expectWindowShows(shown, expected);
     EXPECT_EQ(graphWindow(), nullptr) << "the window is still open after the graph";
     EXPECT_TRUE(console.out.empty()) << "the window wrote to the console";
   }

@@ -1,0 +1,28 @@
+// The check that every window screen passes: what the window shows, read back from it, is
+// the canvas blown up by one whole factor, pixel for pixel, under the title "urna".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "canvas.hpp"
+#include "palette.hpp"
+#include "window_screen.hpp"
+
+inline void expectWindowShows(const std::optional<WindowPixels>& shown, const Canvas& expected) {
+  ASSERT_TRUE(shown.has_value()) << "no window pixels to read back";
+  EXPECT_EQ(shown->title, "urna");
+  const int scale = shown->width / Canvas::kWidth;
+  ASSERT_GE(scale, 1);
+  ASSERT_EQ(shown->width, Canvas::kWidth * scale);
+  ASSERT_EQ(shown->height, Canvas::kHeight * scale);
+  int wrong = 0;
+  for (int y = 0; y < shown->height; ++y) {
+    for (int x = 0; x < shown->width; ++x) {
+      const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
+      if (shown->rgb[static_cast<size_t>(y) * shown->width + x] != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "window pixels that differ from the canvas";
+}

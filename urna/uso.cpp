@@ -14,7 +14,7 @@ const Usage kUsoUrna{
     "(con ripetizione anche la media delle varianze) e le tabelle di frequenza.\n"
     "\n"
     "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
-    "uno schermo grafico e la libreria SDL2 è installata, altrimenti nel\n"
+    "uno schermo grafico (su Linux serve la libreria SDL2), altrimenti nel\n"
     "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
     "finestra riporta al menu.\n",
 };

@@ -71,17 +71,19 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
 }
 
 // A table whose on-the-fly count ran out of room is rebuilt from the full list of its S
-// values, enumerated again into the table's own storage; `varianze` says which list.
+// values, enumerated again into the storage `spazio`; `varianze` says which list. A table
+// far smaller than its list takes a copy of its rows and leaves the storage, its pages
+// already mapped, to the next list.
 template <class Stretto>
-void completa(Conteggio& conteggio, Tabella& tabella, const Urna& u, bool conRipetizione,
-              bool varianze, Avanzamento& avanzamento) {
+void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urna& u,
+              bool conRipetizione, bool varianze, Avanzamento& avanzamento) {
   if (conteggio.valido) {
     righe(conteggio, tabella);
     return;
   }
   const size_t S = static_cast<size_t>(u.comb);
   avanzamento.totale += 2.0 * static_cast<double>(S);
-  float* lista = apriLista(tabella, S);
+  float* lista = apriLista(spazio, S);
   Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
   // The variances need their means, which go to a scratch chunk.
   std::vector<float> medie(varianze ? std::min(S, kPezzo) : 0);
@@ -92,7 +94,13 @@ void completa(Conteggio& conteggio, Tabella& tabella, const Urna& u, bool conRip
     if (k == 0) break;
     avanza(avanzamento, static_cast<double>(k));
   }
-  chiudiLista(tabella, S);
+  const auto r = static_cast<size_t>(chiudiLista(spazio, S));
+  if (r <= S / 2) {
+    tabella.assign(spazio.begin(), spazio.begin() + static_cast<ptrdiff_t>(r));
+  } else {
+    tabella.swap(spazio);
+    Tabella().swap(spazio);
+  }
   avanza(avanzamento, static_cast<double>(S));
 }
 
@@ -118,8 +126,9 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  completa<Stretto>(medie, u.matrix, u, conRipetizione, false, avanzamento);
-  if (conRipetizione) completa<Stretto>(varianze, u.matrix2, u, true, true, avanzamento);
+  Tabella spazio;
+  completa<Stretto>(medie, u.matrix, spazio, u, conRipetizione, false, avanzamento);
+  if (conRipetizione) completa<Stretto>(varianze, u.matrix2, spazio, u, true, true, avanzamento);
   console.progressDone();
 }
 

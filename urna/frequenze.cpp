@@ -184,7 +184,7 @@ float* piatta(Tabella& rows) {
 }  // namespace
 
 float* apriLista(Tabella& rows, size_t S) {
-  Tabella().swap(rows);
+  if (rows.capacity() < S) Tabella().swap(rows);  // storage already touched is kept
   rows.resize(S);
   return piatta(rows) + S;
 }
@@ -209,6 +209,9 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
     ++conta[2 * kCifre + (k >> (2 * kBit))];
   }
+  constexpr uint32_t kLinea = 16;  // a cache line of floats
+  std::vector<float> linee(static_cast<size_t>(kCifre) * kLinea);
+  std::vector<uint32_t> pieni(kCifre);
   float* src = lista;
   float* dst = flat;
   for (int pass = 0; pass < 3; ++pass) {
@@ -221,9 +224,23 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
       c[b] = at;
       at += n;
     }
+    // Each digit's values gather in a line of their own and go out a line at a time:
+    // 2048 places written value by value would miss the cache and the page translations.
+    std::fill(pieni.begin(), pieni.end(), 0);
     for (size_t i = 0; i < S; ++i) {
       const float x = src[i];
-      dst[c[(chiave(x) >> shift) & (kCifre - 1)]++] = x;
+      const uint32_t b = (chiave(x) >> shift) & (kCifre - 1);
+      float* linea = linee.data() + static_cast<size_t>(b) * kLinea;
+      linea[pieni[b]++] = x;
+      if (pieni[b] == kLinea) {
+        std::memcpy(dst + c[b], linea, sizeof(float) * kLinea);
+        c[b] += kLinea;
+        pieni[b] = 0;
+      }
+    }
+    for (uint32_t b = 0; b < kCifre; ++b) {
+      std::memcpy(dst + c[b], linee.data() + static_cast<size_t>(b) * kLinea,
+                  sizeof(float) * pieni[b]);
     }
     std::swap(src, dst);
   }
@@ -244,7 +261,6 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
   const size_t r = (2 * S - top) / 2;
   std::memmove(flat, flat + top, r * 2 * sizeof(float));
   rows.resize(r);
-  if (r <= S / 2) rows.shrink_to_fit();
   return static_cast<int32_t>(r);
 }
 

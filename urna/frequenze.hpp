@@ -33,8 +33,9 @@ bool conta(Conteggio& c, const float* v, size_t len);
 void righe(const Conteggio& c, Tabella& rows);
 
 // A list of S values held in the upper half of the storage of its own table: avoids a
-// second copy of millions of values. apriLista sizes the table and gives the list;
-// chiudiLista sorts the list and turns it into the ascending table, returning its rows.
+// second copy of millions of values. apriLista sizes the table (keeping storage it already
+// has, whose pages are then already mapped) and gives the list; chiudiLista sorts the list
+// and turns it into the ascending table, returning its rows; the storage stays as it was.
 float* apriLista(Tabella& rows, size_t S);
 int32_t chiudiLista(Tabella& rows, size_t S);
 

@@ -35,7 +35,8 @@ struct Caso {
 const Caso kCasi[] = {
     {"Bernoulli/N3n6", true, 3, 6, false},
     {"Bernoulli/N10n5", true, 10, 5, false},
-    {"Bernoulli/N4n12", true, 4, 12, false},
+    {"Bernoulli/N8n8", true, 8, 8, false},
+    {"Bernoulli/N16n6", true, 16, 6, false},
     {"Blocco/N12n6", false, 12, 6, false},
     {"Blocco/N28n10", false, 28, 10, false},
     {"Blocco/N28n10radici", false, 28, 10, true},
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("ConTesto/Bernoulli/N10n5", BM_SceltaConTesto, &kCasi[1])
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ConTesto/Blocco/N12n6", BM_SceltaConTesto, &kCasi[3])
+  benchmark::RegisterBenchmark("ConTesto/Blocco/N12n6", BM_SceltaConTesto, &kCasi[4])
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -89,21 +89,22 @@ uint64_t leading(const char* digits, size_t count) {
 }  // namespace
 
 char* writeWhole(char* out, uint64_t value) {
-  char text[20];
-  char* first = text + sizeof text;  // written from the back, two digits at a time
+  // The digits are counted first, so that they go straight to their places, two at a time
+  // from the back.
+  int count = 1;
+  for (uint64_t power = 10; count < 20 && value >= power; power *= 10) ++count;
+  char* const end = out + count;
+  char* at = end;
   for (; value >= 100; value /= 100) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * (value % 100), 2);
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (value % 100), 2);
   }
   if (value >= 10) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * value, 2);
+    std::memcpy(at - 2, kPairs + 2 * value, 2);
   } else {
-    *--first = static_cast<char>('0' + value);
+    at[-1] = static_cast<char>('0' + value);
   }
-  const auto count = static_cast<size_t>(text + sizeof text - first);
-  std::memcpy(out, first, count);
-  return out + count;
+  return end;
 }
 
 char* writeFloat(char* out, float value) {

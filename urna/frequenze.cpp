@@ -267,21 +267,25 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
 void stampaTabella(Console& console, const char* titolo, const char* etichetta, const Tabella& rows,
                    int32_t num) {
   constexpr size_t kBlocco = 1 << 16;
-  const std::string_view label(etichetta);
-  // The longest row: the breaks, the label, the row number, two floats and the words.
-  const size_t riga = 3 + label.size() + 10 + 2 + kFloatText + 5 + kFloatText;
-  std::vector<char> buffer(std::max(kBlocco, std::string_view(titolo).size()) + riga);
-  char* out = buffer.data();
+  // Each row starts with the breaks and the label, copied as one piece of fixed size.
+  char prefisso[16] = "\n\n\t";
+  const size_t lunghezza = 3 + std::min<size_t>(std::strlen(etichetta), sizeof prefisso - 4);
+  std::memcpy(prefisso + 3, etichetta, lunghezza - 3);
+  // The longest row: the prefix, the row number, two floats and the words between.
+  const size_t riga = sizeof prefisso + 10 + 2 + kFloatText + 5 + kFloatText;
   const std::string_view heading(titolo);
-  out = std::copy(heading.begin(), heading.end(), out);
+  std::vector<char> buffer(std::max(kBlocco, heading.size()) + riga);
+  char* out = std::copy(heading.begin(), heading.end(), buffer.data());
   for (int32_t i = 0; i < num; ++i) {
-    std::memcpy(out, "\n\n\t", 3);
-    out = std::copy(label.begin(), label.end(), out + 3);
-    out = writeWhole(out, static_cast<uint64_t>(i) + 1);
+    std::memcpy(out, prefisso, sizeof prefisso);
+    out = writeWhole(out + lunghezza, static_cast<uint64_t>(i) + 1);
     std::memcpy(out, "= ", 2);
     out = writeFloat(out + 2, rows[i][0]);
     std::memcpy(out, " F1= ", 5);
-    out = writeFloat(out + 5, rows[i][1]);
+    const float f = rows[i][1];
+    // A whole frequency below ten million is its digits in the float format too.
+    out = f >= 1 && f < 1e7f && f == std::trunc(f) ? writeWhole(out + 5, static_cast<uint32_t>(f))
+                                                   : writeFloat(out + 5, f);
     if (static_cast<size_t>(out - buffer.data()) >= kBlocco) {
       console.write(std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data())));
       out = buffer.data();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "charset.hpp"
+#include "escape_split.hpp"
 #include "escapes.hpp"
 #include "terminal.hpp"
 #include "terminal_win32.hpp"
@@ -20,29 +21,54 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// What the program changed on the console, and how to give it back: the modes of input and
-// output as found. Plain data, for the handler that runs when the console is closed or
-// interrupted, on a thread of its own.
+// What the program changed on the console, and how to give it back: the output mode as found,
+// and the screen state the terminal graph sets (alternate screen, hidden cursor, colours).
+// Plain data, for the handler that runs on a thread of its own when the console is closed or
+// interrupted.
 struct Found {
-  HANDLE input = INVALID_HANDLE_VALUE;
-  HANDLE output = INVALID_HANDLE_VALUE;
-  DWORD inputMode = 0;
+  HANDLE output = INVALID_HANDLE_VALUE;  // the screen buffer the program started on
   DWORD outputMode = 0;
-  volatile LONG outputChanged = 0;
-  volatile LONG graphShown = 0;  // the terminal graph has the screen: leave it on the way out
+  WORD attributes = 0;  // the colours found
+  volatile LONG modeChanged = 0;
+  volatile LONG sequences = 0;  // the console carries out control sequences itself
+  volatile LONG screenChanged = 0;
+  HANDLE volatile alternate = nullptr;  // the alternate screen made by hand, while shown
 };
 Found gFound;
 
-void writeWide(HANDLE output, const wchar_t* text) {
+void writeWide(HANDLE output, std::wstring_view text) {
   DWORD written = 0;
-  WriteConsoleW(output, text, static_cast<DWORD>(wcslen(text)), &written, nullptr);
+  WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+std::wstring widen(std::string_view text) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+void showCursor(HANDLE output, bool shown) {
+  CONSOLE_CURSOR_INFO cursor;
+  if (GetConsoleCursorInfo(output, &cursor) == 0) return;
+  cursor.bVisible = shown ? TRUE : FALSE;
+  SetConsoleCursorInfo(output, &cursor);
+}
+
+// Idempotent: the exit path and the handler may both come here.
 void giveBack() {
-  if (InterlockedExchange(&gFound.graphShown, 0) != 0) {
-    writeWide(gFound.output, L"\x1b[0m\x1b[?25h\x1b[?1049l");
+  if (InterlockedExchange(&gFound.screenChanged, 0) != 0) {
+    if (gFound.sequences != 0) {
+      writeWide(gFound.output, widen(std::string(esc::graph::kResetColours) +
+                                     esc::graph::kCursorShow + esc::graph::kAlternateScreenOff));
+    } else {
+      SetConsoleActiveScreenBuffer(gFound.output);
+      SetConsoleTextAttribute(gFound.output, gFound.attributes);
+      showCursor(gFound.output, true);
+    }
   }
-  if (InterlockedExchange(&gFound.outputChanged, 0) != 0) {
+  if (InterlockedExchange(&gFound.modeChanged, 0) != 0) {
     SetConsoleMode(gFound.output, gFound.outputMode);
   }
 }
@@ -54,6 +80,185 @@ BOOL WINAPI onControl(DWORD) {
   return FALSE;
 }
 
+// The colour number of a text colour sequence: 30 to 37 and 90 to 97 name the colours in
+// the order red, green, blue by bits; the console's attributes have them the other way round.
+WORD consoleColour(int code) {
+  const int bright = code >= 90 ? 8 : 0;
+  const int ansi = code - (code >= 90 ? 90 : 30);
+  return static_cast<WORD>(bright | (ansi & 1 ? 4 : 0) | (ansi & 2 ? 2 : 0) | (ansi & 4 ? 1 : 0));
+}
+
+// The output of a real console. Control sequences go to the console as they are where it
+// carries them out; elsewhere each is carried out here through the console's own calls.
+// Either way the screen state they set is recorded, so that it can be undone.
+class ConsoleScreen {
+ public:
+  explicit ConsoleScreen(HANDLE output) {
+    gFound.output = output;
+    GetConsoleMode(output, &gFound.outputMode);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(output, &info) != 0) gFound.attributes = info.wAttributes;
+    SetConsoleCtrlHandler(onControl, TRUE);
+    const DWORD wanted =
+        gFound.outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    if (wanted == gFound.outputMode) {
+      gFound.sequences = 1;
+    } else if (SetConsoleMode(output, wanted) != 0) {
+      gFound.sequences = 1;
+      gFound.modeChanged = 1;
+    }
+  }
+  ~ConsoleScreen() {
+    giveBack();
+    if (HANDLE alternate = gFound.alternate) {
+      gFound.alternate = nullptr;
+      CloseHandle(alternate);
+    }
+    SetConsoleCtrlHandler(onControl, FALSE);
+  }
+  ConsoleScreen(const ConsoleScreen&) = delete;
+  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+
+  // False when the console no longer takes output.
+  bool write(std::string_view utf8) {
+    bool written = true;
+    for (const OutputPiece& piece : splitter_.feed(utf8)) {
+      if (piece.sequence.final == 0) {
+        written = put(widen(piece.text)) && written;
+      } else if (gFound.sequences != 0) {
+        note(piece.sequence);
+        written = put(widen(piece.text.empty() ? encode(piece.sequence) : piece.text)) && written;
+      } else {
+        note(piece.sequence);
+        carryOut(piece.sequence);
+      }
+    }
+    return written;
+  }
+
+  std::optional<Console::Size> size() const {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(active(), &info) == 0) return std::nullopt;
+    return Console::Size{info.srWindow.Right - info.srWindow.Left + 1,
+                         info.srWindow.Bottom - info.srWindow.Top + 1};
+  }
+
+ private:
+  HANDLE active() const {
+    HANDLE alternate = gFound.alternate;
+    return alternate != nullptr ? alternate : gFound.output;
+  }
+
+  bool put(std::wstring_view wide) {
+    size_t done = 0;
+    while (done < wide.size()) {
+      DWORD put = 0;
+      if (WriteConsoleW(active(), wide.data() + done, static_cast<DWORD>(wide.size() - done), &put,
+                        nullptr) == 0 ||
+          put == 0) {
+        return false;
+      }
+      done += put;
+    }
+    return true;
+  }
+
+  // The sequence as the console reads it, for a console that carries sequences out.
+  static std::string encode(const ControlSequence& sequence) {
+    std::string out = "\x1b[";
+    if (sequence.question) out += '?';
+    for (size_t i = 0; i < sequence.numbers.size(); ++i) {
+      if (i > 0) out += ';';
+      if (sequence.numbers[i] >= 0) out += std::to_string(sequence.numbers[i]);
+    }
+    out += sequence.final;
+    return out;
+  }
+
+  // The graph's sequences change the screen until it is given back.
+  static void note(const ControlSequence& sequence) {
+    const bool setsState = (sequence.question && sequence.final == 'h' &&
+                            sequence.number(0, 0) == 1049) ||
+                           (sequence.question && sequence.final == 'l' &&
+                            sequence.number(0, 0) == 25) ||
+                           (!sequence.question && sequence.final == 'm' &&
+                            sequence.number(0, 0) != 0);
+    if (setsState) InterlockedExchange(&gFound.screenChanged, 1);
+  }
+
+  // A console without sequences: each one through the console's own calls.
+  void carryOut(const ControlSequence& sequence) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(active(), &info) == 0) return;
+    const SHORT top = info.srWindow.Top;
+    COORD cursor = info.dwCursorPosition;
+    if (sequence.question) {
+      const int what = sequence.number(0, 0);
+      if (what == 25) showCursor(active(), sequence.final == 'h');
+      if (what == 1049) switchScreen(sequence.final == 'h');
+      return;
+    }
+    switch (sequence.final) {
+      case 'H':
+        cursor.Y = static_cast<SHORT>(top + sequence.number(0, 1) - 1);
+        cursor.X = static_cast<SHORT>(sequence.number(1, 1) - 1);
+        SetConsoleCursorPosition(active(), cursor);
+        break;
+      case 'A':
+        cursor.Y = static_cast<SHORT>(std::max<int>(top, cursor.Y - sequence.number(0, 1)));
+        SetConsoleCursorPosition(active(), cursor);
+        break;
+      case 'G':
+        cursor.X = static_cast<SHORT>(sequence.number(0, 1) - 1);
+        SetConsoleCursorPosition(active(), cursor);
+        break;
+      case 'J':  // the whole buffer, as the console's own clear does
+        fill(COORD{0, 0}, static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y),
+             info.wAttributes);
+        SetConsoleCursorPosition(active(), COORD{0, 0});
+        break;
+      case 'K':
+        fill(cursor, static_cast<DWORD>(info.dwSize.X - cursor.X), info.wAttributes);
+        break;
+      case 'm': {
+        const int code = sequence.number(0, 0);
+        const WORD background = gFound.attributes & 0xF0;
+        SetConsoleTextAttribute(active(), code == 0 ? gFound.attributes
+                                                    : static_cast<WORD>(background |
+                                                                        consoleColour(code)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void fill(COORD from, DWORD cells, WORD attributes) {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(active(), L' ', cells, from, &done);
+    FillConsoleOutputAttribute(active(), attributes, cells, from, &done);
+  }
+
+  // The alternate screen by hand: a screen buffer of its own, shown while the graph is.
+  void switchScreen(bool on) {
+    if (on && gFound.alternate == nullptr) {
+      HANDLE alternate = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                   CONSOLE_TEXTMODE_BUFFER, nullptr);
+      if (alternate == INVALID_HANDLE_VALUE) return;
+      SetConsoleActiveScreenBuffer(alternate);
+      gFound.alternate = alternate;
+    } else if (!on && gFound.alternate != nullptr) {
+      HANDLE alternate = gFound.alternate;
+      SetConsoleActiveScreenBuffer(gFound.output);
+      gFound.alternate = nullptr;
+      CloseHandle(alternate);
+    }
+  }
+
+  EscapeSplitter splitter_;
+};
+
 class WindowsConsole final : public Console {
  public:
   WindowsConsole()
@@ -62,36 +267,15 @@ class WindowsConsole final : public Console {
         inputConsole_(isConsoleHandle(input_)),
         outputConsole_(isConsoleHandle(output_)),
         utf8Bytes_(GetConsoleOutputCP() == CP_UTF8) {
-    if (outputConsole_) {
-      gFound.output = output_;
-      GetConsoleMode(output_, &gFound.outputMode);
-      SetConsoleCtrlHandler(onControl, TRUE);
-      const DWORD wanted =
-          gFound.outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-      if (wanted == gFound.outputMode) {
-        sequences_ = true;
-      } else if (SetConsoleMode(output_, wanted) != 0) {
-        sequences_ = true;
-        gFound.outputChanged = 1;
-      }
-    }
+    if (outputConsole_) screen_ = std::make_unique<ConsoleScreen>(output_);
   }
 
-  ~WindowsConsole() override {
-    flush();
-    giveBack();
-    if (outputConsole_) SetConsoleCtrlHandler(onControl, FALSE);
-  }
+  ~WindowsConsole() override { flush(); }
 
-  void clearScreen() override {
-    if (sequences_ || !outputConsole_) {
-      append(esc::kClearScreen);
-      return;
-    }
-    flush();
-    clearWithoutSequences();
-  }
+  void clearScreen() override { append(esc::kClearScreen); }
 
+  // A console is written in wide characters, whatever its code page; redirected output gets
+  // the code page 437 bytes of the letters, unless the console is set to UTF-8.
   void write(std::string_view text) override {
     if (outputConsole_ || utf8Bytes_) {
       append(text);
@@ -124,13 +308,10 @@ class WindowsConsole final : public Console {
     return awaitKey(&elsewhere, static_cast<DWORD>(std::max(1, sliceMilliseconds)));
   }
 
-  bool isTerminal() const override { return outputConsole_ && sequences_; }
+  bool isTerminal() const override { return outputConsole_; }
   bool unicode() const override { return outputConsole_ || utf8Bytes_; }
   std::optional<Size> size() const override {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!outputConsole_ || GetConsoleScreenBufferInfo(output_, &info) == 0) return std::nullopt;
-    return Size{info.srWindow.Right - info.srWindow.Left + 1,
-                info.srWindow.Bottom - info.srWindow.Top + 1};
+    return screen_ ? screen_->size() : std::nullopt;
   }
 
  private:
@@ -241,7 +422,7 @@ class WindowsConsole final : public Console {
     if (pending_.empty() || outputFailed_) return;
     if (outputConsole_) {
       const size_t whole = wholeUtf8Prefix(pending_);
-      writeToConsole(std::string_view(pending_).substr(0, whole));
+      if (!screen_->write(std::string_view(pending_).substr(0, whole))) outputFailed_ = true;
       pending_.erase(0, whole);
       return;
     }
@@ -260,44 +441,12 @@ class WindowsConsole final : public Console {
   }
 
 
-  void writeToConsole(std::string_view utf8) {
-    if (utf8.empty()) return;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    size_t done = 0;
-    while (done < wide.size()) {
-      DWORD put = 0;
-      if (WriteConsoleW(output_, wide.data() + done, static_cast<DWORD>(wide.size() - done), &put,
-                        nullptr) == 0 ||
-          put == 0) {
-        outputFailed_ = true;
-        return;
-      }
-      done += put;
-    }
-  }
-
-  // A console without sequences is cleared through its own calls.
-  void clearWithoutSequences() {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(output_, &info) == 0) return;
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    DWORD done = 0;
-    const COORD home{0, 0};
-    FillConsoleOutputCharacterW(output_, L' ', cells, home, &done);
-    FillConsoleOutputAttribute(output_, info.wAttributes, cells, home, &done);
-    SetConsoleCursorPosition(output_, home);
-  }
-
   const HANDLE input_;
   const HANDLE output_;
   const bool inputConsole_;
   const bool outputConsole_;
   const bool utf8Bytes_;  // redirected output in UTF-8, for a console set to it
-  bool sequences_ = false;
+  std::unique_ptr<ConsoleScreen> screen_;  // when the output is a console
 
   std::string words_;  // words typed but not read yet
   size_t pos_ = 0;

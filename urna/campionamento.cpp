@@ -96,6 +96,7 @@ void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urn
   }
   const auto r = static_cast<size_t>(chiudiLista(spazio, S));
   if (r <= S / 2) {
+    riserva(tabella, r);
     tabella.assign(spazio.begin(), spazio.begin() + static_cast<ptrdiff_t>(r));
   } else {
     tabella.swap(spazio);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "format.hpp"
+#include "memoria.hpp"
 
 namespace {
 
@@ -183,9 +184,16 @@ float* piatta(Tabella& rows) {
 
 }  // namespace
 
+void riserva(Tabella& rows, size_t righe) {
+  if (rows.capacity() >= righe) return;
+  Tabella().swap(rows);
+  rows.reserve(righe);
+  pagineGrandi(rows.data(), righe * sizeof rows[0]);
+}
+
 float* apriLista(Tabella& rows, size_t S) {
-  if (rows.capacity() < S) Tabella().swap(rows);  // storage already touched is kept
-  rows.resize(S);
+  riserva(rows, S);
+  rows.resize(S);  // storage already touched is kept
   return piatta(rows) + S;
 }
 

@@ -32,6 +32,10 @@ bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);
 
+// Room for at least `righe` rows, on large pages where the system has them; a table with
+// less room is emptied first.
+void riserva(Tabella& rows, size_t righe);
+
 // A list of S values held in the upper half of the storage of its own table: avoids a
 // second copy of millions of values. apriLista sizes the table (keeping storage it already
 // has, whose pages are then already mapped) and gives the list; chiudiLista sorts the list

@@ -3,9 +3,6 @@
 #include "arguments.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-
-#include "charset.hpp"
 
 namespace {
 
@@ -39,11 +36,6 @@ std::string refusal(std::string_view program, std::string_view argument, bool op
          std::string(argument) + "'; vedi '" + name + " --help'.\n";
 }
 
-void put(const std::string& text, std::FILE* stream) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
-
 }  // namespace
 
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage) {
@@ -63,15 +55,15 @@ std::optional<Answer> answerArguments(std::span<const char* const> arguments, co
   return Answer{std::string(usage.name) + " " + PROGRAM_VERSION + "\n", "", 0};
 }
 
-std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage) {
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage,
+                                     Console& console) {
   const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
                                                argc > 1 ? static_cast<size_t>(argc - 1) : 0);
   const std::optional<Answer> answer = answerArguments(arguments, usage);
   if (!answer) return std::nullopt;
-  const Charset charset =
-      localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  // The help is ours and UTF-8; a refusal repeats the user's word as it came.
-  put(toCharset(answer->out, charset), stdout);
-  put(answer->err, stderr);
+  if (!answer->out.empty()) console.write(answer->out);
+  // A refusal repeats the user's word as it came, in the bytes it was typed in.
+  std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);
+  std::fflush(stderr);
   return answer->status;
 }

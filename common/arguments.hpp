@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console.hpp"
+
 // What a program tells about itself in its help (UTF-8): its name, what it does in one line,
 // and its menu; the help adds how entries are typed, the options and the exit status.
 struct Usage {
@@ -29,6 +31,8 @@ constexpr int kBadArguments = 2;
 // The arguments after the program's name; no answer when there are none.
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage);
 
-// For main: answers the command line on standard output and standard error, in the
-// locale's character set, and gives the exit status; nothing when the menu is to run.
-std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage);
+// For main: answers the command line, the help and version through the console (so in the
+// character set it writes in) and a refusal on standard error, and gives the exit status;
+// nothing when the menu is to run.
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage,
+                                     Console& console);

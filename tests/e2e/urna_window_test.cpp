@@ -1,0 +1,285 @@
+// The sampling program's graph where no window can be seen, on a pseudo-terminal: a display
+// with no server behind it, a missing window library, a display that goes away while the
+// window is open. Each time the terminal graph or the menu takes over and the terminal shows
+// the program's own output only. A start loads no window or sound library.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "child_process.hpp"
+#include "pty_session.hpp"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kAlternateScreenOn = "\x1b[?1049h";
+const std::string kAlternateScreenOff = "\x1b[?1049l";
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// A display number with no server and no lock: nothing answers there.
+int freeDisplay(int from) {
+  for (int n = from; n < from + 100; ++n) {
+    const std::string number = std::to_string(n);
+    if (!exists("/tmp/.X11-unix/X" + number) && !exists("/tmp/.X" + number + "-lock")) return n;
+  }
+  return -1;
+}
+
+// The program's environment: a fixed locale, the given display settings, and no other way to
+// a window system.
+std::vector<std::string> environment(std::vector<std::string> settings) {
+  std::vector<std::string> env = childEnvironment({"LC_ALL=C.UTF-8"});
+  for (std::string& setting : settings) env.push_back(std::move(setting));
+  return env;
+}
+
+// With the library that makes the window library fail to load preloaded. A sanitizer
+// runtime wants to be first; here it need not be.
+std::vector<std::string> withoutWindowLibrary(std::vector<std::string> env) {
+  env.push_back(std::string("LD_PRELOAD=") + NO_WINDOW_LIBRARY);
+  bool found = false;
+  for (std::string& setting : env) {
+    if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
+      setting += ":verify_asan_link_order=0";
+      found = true;
+    }
+  }
+  if (!found) env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  return env;
+}
+
+// One run of the program on a terminal, driven to its graph and away again.
+struct GraphRun {
+  PtySession& start(const std::vector<std::string>& env) {
+    PtyOptions options;
+    options.env = env;
+    pty.emplace(URNA_BINARY, options);
+    return *pty;
+  }
+
+  // Answers the key waits that follow, one key each. Two waits in a row show nothing between
+  // them, so each key is typed only once the one before has been read, and the program has
+  // had a moment to start its next wait: every run then receives the same bytes.
+  void answerKeyWaits(int count) {
+    for (int k = 0; k < count; ++k) {
+      ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "missing key wait " << k + 1;
+      pty->type(" ");
+      ASSERT_TRUE(keyRead()) << "key " << k + 1 << " not read";
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+  }
+
+  // Whether nothing typed is left for the program to read.
+  bool keyRead() {
+    const int input = open(("/proc/" + std::to_string(pty->pid()) + "/fd/0").c_str(),
+                           O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (input < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + PtySession::kPatience;
+    int waiting = 1;
+    while (ioctl(input, FIONREAD, &waiting) == 0 && waiting > 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    close(input);
+    return waiting == 0;
+  }
+
+  // A population, its sampling with replacement, then choice 4: the graph is up.
+  void reachGraph() {
+    ASSERT_TRUE(pty->expect("scelta: "));
+    pty->type("1\n4\n1 2 3 4\n3\n");
+    answerKeyWaits(1);
+    ASSERT_TRUE(pty->expect("scelta: "));
+    ASSERT_TRUE(pty->waitForMode(lineMode));
+    pty->type("2\n");
+    answerKeyWaits(3);
+    ASSERT_TRUE(pty->expect("scelta: "));
+    ASSERT_TRUE(pty->waitForMode(lineMode));
+    graphStart = pty->output().size();
+    pty->type("4\n");
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "no key wait after choice 4";
+  }
+
+  // A key in the terminal ends the graph, then the farewell and the end with status 0.
+  void closeGraphAndLeave() {
+    pty->type(" ");
+    ASSERT_TRUE(pty->expect("scelta: "));
+    ASSERT_TRUE(pty->waitForMode(lineMode));
+    pty->type("5\n");
+    ASSERT_TRUE(pty->expect("GRAZIE !!!"));
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+    pty->type(" ");
+    const auto status = pty->waitExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+
+  // The whole run from start to end, as the terminal received it.
+  std::string wholeRun(const std::vector<std::string>& env) {
+    start(env);
+    reachGraph();
+    pty->readFor(milliseconds(200));
+    closeGraphAndLeave();
+    return testing::Test::HasFatalFailure() ? std::string() : pty->output();
+  }
+
+  std::optional<PtySession> pty;
+  size_t graphStart = 0;
+};
+
+// The terminal graph of a run that has no display at all: what every fallback must show.
+std::string terminalOnlyRun() {
+  static const std::string run = GraphRun().wholeRun(environment({}));
+  return run;
+}
+
+TEST(UrnaWindow, DisplayWithNoServerGivesTheTerminalGraphAndNothingElse) {
+  const int display = freeDisplay(177);
+  ASSERT_GT(display, 0);
+  const std::string run = GraphRun().wholeRun(environment({"DISPLAY=:" + std::to_string(display)}));
+  EXPECT_NE(run.find(kAlternateScreenOn), std::string::npos) << "no terminal graph";
+  // Byte for byte the run without a display: nothing the libraries print reaches the screen.
+  EXPECT_EQ(run, terminalOnlyRun());
+}
+
+TEST(UrnaWindow, WithoutTheWindowLibraryTheTerminalDraws) {
+  // With the library, the offscreen window takes the graph and the terminal shows none.
+  GraphRun window;
+  window.start(environment({"SDL_VIDEODRIVER=offscreen"}));
+  window.reachGraph();
+  window.pty->readFor(milliseconds(200));
+  EXPECT_EQ(window.pty->output().find(kAlternateScreenOn, window.graphStart), std::string::npos)
+      << "the window did not open";
+  window.closeGraphAndLeave();
+
+  const std::string run = GraphRun().wholeRun(withoutWindowLibrary(environment({"SDL_VIDEODRIVER=offscreen"})));
+  EXPECT_EQ(run, terminalOnlyRun());
+}
+
+// What the program's own process has mapped: its libraries among the rest.
+std::string mappings(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream text;
+  text << maps.rdbuf();
+  return text.str();
+}
+
+TEST(UrnaWindow, NoWindowOrSoundLibraryInTheProgramsProcess) {
+  GraphRun run;
+  run.start(environment({"SDL_VIDEODRIVER=offscreen"}));
+  ASSERT_TRUE(run.pty->expect("scelta: "));
+  const auto expectNone = [&](const char* when) {
+    const std::string maps = mappings(run.pty->pid());
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse"}) {
+      EXPECT_EQ(maps.find(library), std::string::npos) << library << " " << when;
+    }
+  };
+  expectNone("at start");
+  run.pty.reset();
+  run.start(environment({"SDL_VIDEODRIVER=offscreen"}));
+  run.reachGraph();
+  expectNone("with the window open");  // the window has a process of its own
+  run.closeGraphAndLeave();
+}
+
+// An X server of the test's own, on a display number nobody uses.
+class XServer {
+ public:
+  XServer() {
+    for (int tries = 0; tries < 5 && pid_ < 0; ++tries) {
+      display_ = freeDisplay(151 + tries * 7);
+      if (display_ < 0) return;
+      const std::string name = ":" + std::to_string(display_);
+      const ExecArrays exec(XVFB_BINARY, {name, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
+                            childEnvironment());
+      const pid_t pid = fork();
+      if (pid == 0) {
+        resetSignalsForExec();
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        execve(XVFB_BINARY, exec.argv(), exec.envp());
+        _exit(127);
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < deadline) {
+        if (exists("/tmp/.X11-unix/X" + std::to_string(display_))) {
+          pid_ = pid;
+          break;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it could not start here
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+      if (pid_ < 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  ~XServer() { stop(); }
+
+  bool running() const { return pid_ > 0; }
+  std::string display() const { return ":" + std::to_string(display_); }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int display_ = -1;
+  pid_t pid_ = -1;
+};
+
+TEST(UrnaWindow, LostDisplayEndsTheGraphNotTheRun) {
+  if (!exists(XVFB_BINARY)) GTEST_SKIP() << "Xvfb not installed: no X server to lose";
+  XServer server;
+  if (!server.running()) GTEST_SKIP() << "Xvfb did not start";
+  GraphRun run;
+  run.start(environment({"DISPLAY=" + server.display()}));
+  run.reachGraph();
+  std::optional<PtySession>& pty = run.pty;
+  pty->readFor(milliseconds(200));
+  ASSERT_EQ(pty->output().find(kAlternateScreenOn, run.graphStart), std::string::npos)
+      << "the graph went to the terminal, not to the window";
+  server.stop();
+  // The menu comes back by itself, with the run's data: the graph can be asked for again,
+  // and with the display gone it is drawn in the terminal as the run without one draws it.
+  ASSERT_TRUE(pty->expect("scelta: ")) << "no menu after the display went";
+  ASSERT_TRUE(pty->waitForMode(lineMode));
+  const size_t again = pty->output().size();
+  pty->type("4\n");
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  const std::string expected = terminalOnlyRun();
+  const auto graphOf = [](const std::string& run, size_t from) {
+    const size_t on = run.find(kAlternateScreenOn, from);
+    const size_t off = run.find(kAlternateScreenOff, on);
+    return on == std::string::npos ? std::string() : run.substr(on, off - on);
+  };
+  run.closeGraphAndLeave();
+  const std::string graph = graphOf(pty->output(), again);
+  EXPECT_FALSE(graph.empty()) << "no terminal graph on the second try";
+  EXPECT_EQ(graph, graphOf(expected, 0));
+  EXPECT_EQ(pty->output().find("X connection"), std::string::npos) << pty->output();
+  EXPECT_EQ(pty->output().find("XIO"), std::string::npos);
+}
+
+}  // namespace

@@ -2,11 +2,11 @@
 // with no server behind it, a missing window library, a display that goes away while the
 // window is open. Each time the terminal graph or the menu takes over and the terminal shows
 // the program's own output only. A start loads no window or sound library.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,7 +168,8 @@ TEST(UrnaWindow, WithoutTheWindowLibraryTheTerminalDraws) {
       << "the window did not open";
   window.closeGraphAndLeave();
 
-  const std::string run = GraphRun().wholeRun(withoutWindowLibrary(environment({"SDL_VIDEODRIVER=offscreen"})));
+  const std::string run =
+      GraphRun().wholeRun(withoutWindowLibrary(environment({"SDL_VIDEODRIVER=offscreen"})));
   EXPECT_EQ(run, terminalOnlyRun());
 }
 

@@ -5,8 +5,6 @@
 // to open: a start that draws no graph loads no window or sound library, and a display that
 // goes away (the X library then ends its process) takes the helper with it, not the run.
 // The program draws on its canvas as on any screen and sends the finished picture over.
-#include "window_sdl_events.hpp"
-
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,6 +25,7 @@
 #include "memory_screen.hpp"
 #include "palette.hpp"
 #include "window_screen.hpp"
+#include "window_sdl_events.hpp"
 
 namespace {
 
@@ -130,21 +129,16 @@ bool find(void* library, Function& function, const char* name) {
 bool loadSdl(Sdl& sdl) {
   void* library = dlopen(kWindowLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
-  return find(library, sdl.SetHint, "SDL_SetHint") && find(library, sdl.Init, "SDL_Init") &&
-         find(library, sdl.Quit, "SDL_Quit") &&
-         find(library, sdl.GetCurrentVideoDriver, "SDL_GetCurrentVideoDriver") &&
-         find(library, sdl.GetDisplayUsableBounds, "SDL_GetDisplayUsableBounds") &&
-         find(library, sdl.CreateWindow, "SDL_CreateWindow") &&
-         find(library, sdl.DestroyWindow, "SDL_DestroyWindow") &&
-         find(library, sdl.ShowWindow, "SDL_ShowWindow") &&
-         find(library, sdl.RaiseWindow, "SDL_RaiseWindow") &&
-         find(library, sdl.GetWindowTitle, "SDL_GetWindowTitle") &&
-         find(library, sdl.GetWindowSurface, "SDL_GetWindowSurface") &&
-         find(library, sdl.UpdateWindowSurface, "SDL_UpdateWindowSurface") &&
-         find(library, sdl.LockSurface, "SDL_LockSurface") &&
-         find(library, sdl.UnlockSurface, "SDL_UnlockSurface") &&
-         find(library, sdl.FillRect, "SDL_FillRect") && find(library, sdl.MapRGB, "SDL_MapRGB") &&
-         find(library, sdl.GetRGB, "SDL_GetRGB") && find(library, sdl.PollEvent, "SDL_PollEvent");
+    // Each field is found under the library's name for it.
+#define FIND(name) find(library, sdl.name, "SDL_" #name)
+  const bool all = FIND(SetHint) && FIND(Init) && FIND(Quit) && FIND(GetCurrentVideoDriver) &&
+                   FIND(GetDisplayUsableBounds) && FIND(CreateWindow) && FIND(DestroyWindow) &&
+                   FIND(ShowWindow) && FIND(RaiseWindow) && FIND(GetWindowTitle) &&
+                   FIND(GetWindowSurface) && FIND(UpdateWindowSurface) && FIND(LockSurface) &&
+                   FIND(UnlockSurface) && FIND(FillRect) && FIND(MapRGB) && FIND(GetRGB) &&
+                   FIND(PollEvent);
+#undef FIND
+  return all;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -196,9 +190,9 @@ class Window {
     if (!initialised_ || !seenOnScreen(sdl_.GetCurrentVideoDriver())) return false;
     SDL_Rect usable;
     if (sdl_.GetDisplayUsableBounds(0, &usable) == 0) scale_ = windowScale(usable.w, usable.h);
-    window_ = sdl_.CreateWindow("urna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                Canvas::kWidth * scale_, Canvas::kHeight * scale_,
-                                SDL_WINDOW_HIDDEN);
+    window_ =
+        sdl_.CreateWindow("urna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          Canvas::kWidth * scale_, Canvas::kHeight * scale_, SDL_WINDOW_HIDDEN);
     return window_ != nullptr && sdl_.GetWindowSurface(window_) != nullptr;
   }
 

@@ -2,6 +2,7 @@
 // with no server behind it, a missing window library, a display that goes away while the
 // window is open. Each time the terminal graph or the menu takes over and the terminal shows
 // the program's own output only. A start loads no window or sound library.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -205,7 +206,7 @@ class XServer {
  public:
   XServer() {
     for (int tries = 0; tries < 5 && pid_ < 0; ++tries) {
-      display_ = freeDisplay(151 + tries * 7);
+      display_ = freeDisplay(151 + static_cast<int>(getpid() % 20) + tries * 20);
       if (display_ < 0) return;
       const std::string name = ":" + std::to_string(display_);
       const ExecArrays exec(XVFB_BINARY, {name, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
@@ -221,7 +222,7 @@ class XServer {
       }
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (std::chrono::steady_clock::now() < deadline) {
-        if (exists("/tmp/.X11-unix/X" + std::to_string(display_))) {
+        if (exists("/tmp/.X11-unix/X" + std::to_string(display_)) && locksDisplay(pid)) {
           pid_ = pid;
           break;
         }
@@ -237,6 +238,12 @@ class XServer {
   ~XServer() { stop(); }
 
   bool running() const { return pid_ > 0; }
+  // Whether the display's lock names this server: another test may have raced for it.
+  bool locksDisplay(pid_t pid) const {
+    std::ifstream lock("/tmp/.X" + std::to_string(display_) + "-lock");
+    long holder = 0;
+    return static_cast<bool>(lock >> holder) && holder == pid;
+  }
   std::string display() const { return ":" + std::to_string(display_); }
   void stop() {
     if (pid_ <= 0) return;
@@ -249,6 +256,91 @@ class XServer {
   int display_ = -1;
   pid_t pid_ = -1;
 };
+
+// Keys pressed on an X server as a keyboard would, through its test extension; the libraries
+// are loaded when there, so the suite builds without their headers.
+class FakeKeyboard {
+ public:
+  explicit FakeKeyboard(const std::string& display) {
+    x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11_ == nullptr || xtst_ == nullptr) return;
+    open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+    close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+    sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+    code_ =
+        reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
+    key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+        dlsym(xtst_, "XTestFakeKeyEvent"));
+    motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+        dlsym(xtst_, "XTestFakeMotionEvent"));
+    if (!open_ || !close_ || !sync_ || !code_ || !key_ || !motion_) return;
+    display_ = open_(display.c_str());
+  }
+  ~FakeKeyboard() {
+    if (display_ != nullptr) close_(display_);
+    if (xtst_ != nullptr) dlclose(xtst_);
+    if (x11_ != nullptr) dlclose(x11_);
+  }
+  bool usable() const { return display_ != nullptr; }
+
+  // The pointer to a point of the screen: without a window manager the keyboard goes to
+  // the window under it.
+  void pointAt(int x, int y) {
+    motion_(display_, -1, x, y, 0);
+    sync_(display_, 0);
+  }
+  // One press and release of the key with the given X keysym.
+  void tap(unsigned long keysym) {
+    const unsigned code = code_(display_, keysym);
+    key_(display_, code, 1, 0);
+    key_(display_, code, 0, 0);
+    sync_(display_, 0);
+  }
+
+ private:
+  void* x11_ = nullptr;
+  void* xtst_ = nullptr;
+  void* display_ = nullptr;
+  void* (*open_)(const char*) = nullptr;
+  int (*close_)(void*) = nullptr;
+  int (*sync_)(void*, int) = nullptr;
+  unsigned char (*code_)(void*, unsigned long) = nullptr;
+  int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+};
+
+TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
+  if (!exists(XVFB_BINARY)) GTEST_SKIP() << "Xvfb not installed: no X server to type on";
+  XServer server;
+  if (!server.running()) GTEST_SKIP() << "Xvfb did not start";
+  FakeKeyboard keyboard(server.display());
+  if (!keyboard.usable()) GTEST_SKIP() << "no X test extension library (libXtst.so.6)";
+  GraphRun run;
+  run.start(environment({"DISPLAY=" + server.display()}));
+  run.reachGraph();
+  std::optional<PtySession>& pty = run.pty;
+  pty->readFor(milliseconds(300));  // the window is up and painted
+  ASSERT_EQ(pty->output().find(kAlternateScreenOn, run.graphStart), std::string::npos)
+      << "the graph went to the terminal, not to the window";
+  keyboard.pointAt(400, 300);  // the middle of the 800 x 600 screen, inside the window
+  // Shift, Ctrl, Alt, AltGr and the logo key, each pressed and released alone.
+  for (const unsigned long modifier : {0xffe1ul, 0xffe3ul, 0xffe9ul, 0xfe03ul, 0xffebul}) {
+    SCOPED_TRACE(modifier);
+    keyboard.tap(modifier);
+    EXPECT_FALSE(pty->expect("scelta: ", milliseconds(300))) << "a modifier closed the graph";
+  }
+  keyboard.tap('a');
+  ASSERT_TRUE(pty->expect("scelta: ")) << "a letter in the window did not close the graph";
+  ASSERT_TRUE(pty->waitForMode(lineMode));
+  pty->type("5\n");
+  ASSERT_TRUE(pty->expect("GRAZIE !!!"));
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  pty->type(" ");
+  const auto status = pty->waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
 
 TEST(UrnaWindow, LostDisplayEndsTheGraphNotTheRun) {
   if (!exists(XVFB_BINARY)) GTEST_SKIP() << "Xvfb not installed: no X server to lose";

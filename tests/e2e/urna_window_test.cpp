@@ -121,6 +121,11 @@ struct GraphRun {
   void closeGraphAndLeave() {
     pty->type(" ");
     ASSERT_TRUE(pty->expect("scelta: "));
+    leave();
+  }
+
+  // From the menu just written: the farewell, its key, and the end with status 0.
+  void leave() {
     ASSERT_TRUE(pty->waitForMode(lineMode));
     pty->type("5\n");
     ASSERT_TRUE(pty->expect("GRAZIE !!!"));
@@ -332,14 +337,7 @@ TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
   }
   keyboard.tap('a');
   ASSERT_TRUE(pty->expect("scelta: ")) << "a letter in the window did not close the graph";
-  ASSERT_TRUE(pty->waitForMode(lineMode));
-  pty->type("5\n");
-  ASSERT_TRUE(pty->expect("GRAZIE !!!"));
-  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
-  pty->type(" ");
-  const auto status = pty->waitExit();
-  ASSERT_TRUE(status.has_value()) << "still running";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  run.leave();
 }
 
 TEST(UrnaWindow, LostDisplayEndsTheGraphNotTheRun) {

@@ -2,7 +2,8 @@
 // The check follows the programs' restricted notation; the value follows decimal text-to-double.
 #include "entry.hpp"
 
-#include <charconv>
+#include "decimal.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,12 +110,8 @@ double valueOf(std::string_view text) {
     }
   }
   double value = 0.0;
-  const auto [ptr, ec] =
-      std::from_chars(text.data() + start, text.data() + pos, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
+  if (!decimalToDouble(text.substr(start, pos - start), value)) {
     value = (seenNonZero && lead + exponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc{} || ptr != text.data() + pos) {
-    value = 0.0;  // cannot happen for the prefix matched above
   }
   return negative ? -value : value;
 }

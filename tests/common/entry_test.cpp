@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -89,7 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"ZeroHugeExponent", "0e99999", 0},
                     ValueCase{"RoundsCorrectly", "0.1", 0.1},
                     ValueCase{"LongDigits", "123456789012345678901234567890",
-                              123456789012345678901234567890.0}),
+                              123456789012345678901234567890.0},
+                    // Where a conversion that is not correctly rounded goes wrong.
+                    ValueCase{"HalfwayGoesToEven", "9007199254740993", 0x1p53},
+                    ValueCase{"PastHalfwayFarDown", "9007199254740993.00000000000000000000001",
+                              0x1.0000000000001p53},
+                    ValueCase{"BelowSmallestNormal", "2.2250738585072011e-308",
+                              0x0.fffffffffffffp-1022},
+                    ValueCase{"Subnormal", "4e-320", 0x0.0000000001fap-1022},
+                    ValueCase{"HalfSmallestSubnormalUp", "2.4703282292062328e-324", 0x1p-1074},
+                    ValueCase{"BelowHalfSmallestSubnormal", "2.4703282292062327e-324", 0},
+                    ValueCase{"Largest", "1.7976931348623158e308", 0x1.fffffffffffffp1023},
+                    ValueCase{"PastLargest", "1.7976931348623159e308", kInf}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Value, IgnoresTheLocale) {

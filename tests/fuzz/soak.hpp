@@ -31,8 +31,11 @@ namespace soak {
 // Bytes the program's allocations hold right now. Under AddressSanitizer malloc is its own,
 // and it keeps the exact count; elsewhere the C library's arena figures give it.
 inline size_t heapInUse() {
-#ifdef SOAK_UNDER_ASAN
+#if defined(SOAK_UNDER_ASAN)
   return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+  const struct mallinfo info = mallinfo();  // WebAssembly's C library has only the older form
+  return static_cast<size_t>(info.uordblks) + static_cast<size_t>(info.hblkhd);
 #else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;

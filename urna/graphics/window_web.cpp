@@ -1,0 +1,67 @@
+// The graphics screen in the browser: the canvas, coloured by the palette, handed to the page,
+// which shows it by whole pixels on an HTML canvas. A key in the page or a click on it reaches
+// the program as a key press of the console, so the console's key wait ends the graph.
+#include <emscripten.h>
+
+#include <vector>
+
+#include "memory_screen.hpp"
+#include "palette.hpp"
+#include "window_screen.hpp"
+
+// The host's side (web/host.js): whether it can show a picture, show one (red, green, blue
+// and opacity per pixel, row by row), and put it away.
+EM_JS(int, webCanShowGraph, (), { return Module.host && Module.host.showGraph ? 1 : 0; });
+EM_JS(void, webShowGraph, (const unsigned char* rgba, int width, int height), {
+  Module.host.showGraph(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, webCloseGraph, (), { Module.host.closeGraph(); });
+
+namespace {
+
+class PageScreen final : public MemoryScreen {
+ public:
+  using MemoryScreen::MemoryScreen;
+  ~PageScreen() override { closegraph(); }
+
+  bool waitKey() override {
+    std::vector<unsigned char> rgba(size_t{Canvas::kWidth} * Canvas::kHeight * 4);
+    size_t at = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        const uint32_t rgb = colour::kRgb[canvas().at(x, y) % colour::kCount];
+        rgba[at++] = static_cast<unsigned char>(rgb >> 16);
+        rgba[at++] = static_cast<unsigned char>(rgb >> 8);
+        rgba[at++] = static_cast<unsigned char>(rgb);
+        rgba[at++] = 0xFF;
+      }
+    }
+    webShowGraph(rgba.data(), Canvas::kWidth, Canvas::kHeight);
+    shown_ = true;
+    return MemoryScreen::waitKey();
+  }
+
+  void closegraph() override {
+    if (shown_) webCloseGraph();
+    shown_ = false;
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace
+
+bool windowBackendBuilt() {
+  return webCanShowGraph() != 0;
+}
+
+// Null when the host has no page to show the picture on (a piped run under node).
+std::unique_ptr<Screen> openWindowScreen(Console& console) {
+  if (webCanShowGraph() == 0) return nullptr;
+  return std::make_unique<PageScreen>(console);
+}
+
+std::optional<WindowPixels> windowPixels(const Screen&) {
+  return std::nullopt;
+}

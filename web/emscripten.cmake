@@ -1,0 +1,19 @@
+# The WebAssembly build of both programs (configured with emcmake): the flags every object and
+# program needs, so that the programs run in the page's worker and the suite under node.
+#   emcmake cmake -S . -B build-web && cmake --build build-web   (web/build.sh does it all)
+
+# The suite's `throw InputEnded` needs exceptions, which Emscripten leaves off; WebAssembly's
+# own exception handling costs nothing until something is thrown.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
+                 -sEXIT_RUNTIME=1)
+
+# The programs are factories that the page's worker and the node runner start with a host
+# of their own (web/worker.js, web/run.mjs): createUrna(options), createScelta(options).
+function(web_program target factory)
+  target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=${factory}
+                      -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ENV)
+endfunction()
+
+# GoogleTest is built from its sources (cmake/googletest_windows.cmake), without threads.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -1,0 +1,95 @@
+// The input channel between the page and the program's worker: typed bytes in a ring of
+// shared memory, with the key-wait mode, the terminal's size and the end of input beside them.
+// The page writes and never waits; the worker reads, blocking in Atomics.wait.
+(function (root) {
+  'use strict';
+
+  // Int32 slots ahead of the ring.
+  const WRITTEN = 0;  // bytes ever written (the page); the worker waits on this slot
+  const READ = 1;     // bytes ever read (the worker)
+  const CLOSED = 2;   // 1 once the page has closed the program's input
+  const KEY_MODE = 3; // 1 while the program waits for a single key
+  const COLUMNS = 4;
+  const ROWS = 5;
+  const SLOTS = 8;
+  const RING = 1 << 16;
+
+  class InputChannel {
+    // A new channel's memory, to be handed to the worker.
+    static create(columns, rows) {
+      const memory = new SharedArrayBuffer(SLOTS * 4 + RING);
+      const channel = new InputChannel(memory);
+      channel.resize(columns, rows);
+      return channel;
+    }
+
+    constructor(memory) {
+      this.memory = memory;
+      this.slots = new Int32Array(memory, 0, SLOTS);
+      this.ring = new Uint8Array(memory, SLOTS * 4, RING);
+    }
+
+    // Page side. False when the bytes do not fit the room left: the program is not reading.
+    write(bytes) {
+      const written = Atomics.load(this.slots, WRITTEN);
+      const read = Atomics.load(this.slots, READ);
+      if (Atomics.load(this.slots, CLOSED) || bytes.length > RING - (written - read)) return false;
+      for (let i = 0; i < bytes.length; ++i) this.ring[(written + i) % RING] = bytes[i];
+      Atomics.store(this.slots, WRITTEN, written + bytes.length);
+      Atomics.notify(this.slots, WRITTEN);
+      return true;
+    }
+
+    close() {
+      Atomics.store(this.slots, CLOSED, 1);
+      Atomics.notify(this.slots, WRITTEN);
+    }
+
+    resize(columns, rows) {
+      Atomics.store(this.slots, COLUMNS, columns);
+      Atomics.store(this.slots, ROWS, rows);
+    }
+
+    keyMode() {
+      return Atomics.load(this.slots, KEY_MODE) === 1;
+    }
+
+    // Worker side: up to buffer.length bytes; how many, 0 when `milliseconds` passed first
+    // (a negative time waits for ever), -1 once the input is closed and everything is read.
+    read(buffer, milliseconds) {
+      const deadline = milliseconds < 0 ? Infinity : Date.now() + milliseconds;
+      for (;;) {
+        const written = Atomics.load(this.slots, WRITTEN);
+        const read = Atomics.load(this.slots, READ);
+        if (written !== read) {
+          const count = Math.min(buffer.length, written - read);
+          for (let i = 0; i < count; ++i) buffer[i] = this.ring[(read + i) % RING];
+          Atomics.store(this.slots, READ, read + count);
+          return count;
+        }
+        if (Atomics.load(this.slots, CLOSED)) return -1;
+        const left = deadline - Date.now();
+        if (left <= 0) return 0;
+        Atomics.wait(this.slots, WRITTEN, written, left === Infinity ? undefined : left);
+      }
+    }
+
+    setKeyMode(on) {
+      Atomics.store(this.slots, KEY_MODE, on ? 1 : 0);
+    }
+
+    closed() {
+      return Atomics.load(this.slots, CLOSED) === 1;
+    }
+
+    columns() {
+      return Atomics.load(this.slots, COLUMNS);
+    }
+
+    rows() {
+      return Atomics.load(this.slots, ROWS);
+    }
+  }
+
+  root.InputChannel = InputChannel;
+})(globalThis);

@@ -1,0 +1,158 @@
+// The page: runs the chosen program in a worker, joins it to the terminal through the line
+// discipline, and shows urna's graph on the canvas until a key or a click ends it.
+import { LineDiscipline } from './tty.js';
+
+// The size of the console the programs were written for.
+const COLUMNS = 80;
+const ROWS = 25;
+// How long a closed program has to end by itself before its worker is stopped.
+const GRACE_MILLISECONDS = 1000;
+const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'OS']);
+
+const terminal = new Terminal({
+  cols: COLUMNS,
+  rows: ROWS,
+  cursorBlink: true,
+  convertEol: true, // a line feed also returns the carriage, as a terminal's driver makes it
+  fontFamily: 'DejaVu Sans Mono, Liberation Mono, monospace',
+  fontSize: 16,
+  scrollback: 5000,
+  theme: { background: '#000000', foreground: '#c0c0c0' },
+});
+terminal.open(document.getElementById('terminale'));
+
+const overlay = document.getElementById('schermo-grafico');
+const canvas = document.getElementById('grafico');
+const statusLine = document.getElementById('stato');
+const restart = document.getElementById('ricomincia');
+
+let run = null; // the program running now: { program, worker, channel, tty, ended }
+
+// What the tests look at: each program's end, and the terminal's text.
+const page = {
+  exits: [],
+  terminal,
+  text() {
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
+    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+    return lines.join('\n');
+  },
+};
+window.pagina = page;
+
+function chosenProgram() {
+  return document.querySelector('input[name="programma"]:checked').value;
+}
+
+function start(program) {
+  if (run) close(run);
+  hideGraph();
+  terminal.reset();
+  const channel = InputChannel.create(COLUMNS, ROWS);
+  const worker = new Worker('worker.js');
+  const current = { program, worker, channel, ended: false };
+  current.tty = new LineDiscipline({
+    echo: (text) => terminal.write(text),
+    deliver: (bytes) => channel.write(bytes),
+    interrupt: () => close(current),
+    end: () => channel.close(),
+  });
+  worker.onmessage = (event) => receive(current, event.data);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    ended(current, -1, event.message);
+  };
+  worker.postMessage({ program, memory: channel.memory });
+  run = current;
+  statusLine.textContent = `${program} in esecuzione`;
+  terminal.focus();
+}
+
+// Ends the program's input: at a prompt it ends at once, as at the end of a pipe; busy, it
+// is stopped when the grace time is over.
+function close(current) {
+  if (current.ended) return;
+  current.channel.close();
+  setTimeout(() => ended(current, null, 'fermato'), GRACE_MILLISECONDS);
+}
+
+function ended(current, status, reason) {
+  if (current.ended) return;
+  current.ended = true;
+  current.worker.terminate();
+  page.exits.push({ program: current.program, status, reason: reason ?? null });
+  if (current !== run) return;
+  hideGraph();
+  statusLine.textContent = `${current.program} terminato: Ricomincia lo riavvia`;
+}
+
+function receive(current, message) {
+  if (current.ended) return;
+  switch (message.type) {
+    case 'output':
+      if (current === run) terminal.write(message.bytes);
+      break;
+    case 'keyMode':
+      if (message.on) current.tty.flush();
+      break;
+    case 'graph':
+      if (current === run) showGraph(message.rgba, message.width, message.height);
+      break;
+    case 'closeGraph':
+      if (current === run) hideGraph();
+      break;
+    case 'exit':
+      ended(current, message.status, message.reason);
+      break;
+  }
+}
+
+function showGraph(rgba, width, height) {
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d');
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  // The largest whole number of screen pixels per picture pixel that fits the window.
+  const ratio = window.devicePixelRatio || 1;
+  const scale = Math.max(
+    1,
+    Math.floor(Math.min((window.innerWidth * ratio) / width, (window.innerHeight * ratio) / height)),
+  );
+  canvas.style.width = `${(width * scale) / ratio}px`;
+  canvas.style.height = `${(height * scale) / ratio}px`;
+  overlay.hidden = false;
+  canvas.focus();
+}
+
+function hideGraph() {
+  if (overlay.hidden) return;
+  overlay.hidden = true;
+  terminal.focus();
+}
+
+// A key or a click on the graph is one key press for the program's key wait.
+function pressKey() {
+  if (run && !run.ended) run.channel.write(new Uint8Array([0x0d]));
+}
+
+terminal.onData((data) => {
+  if (run && !run.ended) run.tty.type(data, run.channel.keyMode());
+});
+overlay.addEventListener('keydown', (event) => {
+  event.preventDefault();
+  if (!event.repeat && !MODIFIERS.has(event.key)) pressKey();
+});
+overlay.addEventListener('click', pressKey);
+restart.addEventListener('click', () => start(chosenProgram()));
+for (const choice of document.querySelectorAll('input[name="programma"]')) {
+  choice.addEventListener('change', () => start(chosenProgram()));
+}
+
+if (!window.crossOriginIsolated) {
+  statusLine.textContent =
+    'Questa pagina va servita con gli header di isolamento (web/serve.mjs): senza, il programma non parte.';
+} else {
+  start(chosenProgram());
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Feeds every seed dialogue of the fuzz corpus to the native programs and to their WebAssembly
+# build under node, and fails unless the two outputs and exit statuses agree byte for byte.
+# Usage: web/test/piped.sh NATIVE_BIN_DIR WEB_BIN_DIR
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${1:?native bin folder}
+web=${2:?WebAssembly bin folder}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The same locale for both; no display, so the native urna cannot open a window.
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+compared=0
+failed=0
+for program in urna scelta; do
+  for seed in tests/fuzz/corpus/"$program"/*; do
+    native_status=0
+    web_status=0
+    "$native/$program" <"$seed" >"$work/native" 2>/dev/null || native_status=$?
+    node web/run.mjs "$program" "$web" <"$seed" >"$work/web" 2>"$work/web.err" || web_status=$?
+    compared=$((compared + 1))
+    if ! cmp -s "$work/native" "$work/web" || [ "$native_status" != "$web_status" ]; then
+      failed=$((failed + 1))
+      echo "DIFFERENT: $seed (exit status $native_status native, $web_status WebAssembly)"
+      cmp "$work/native" "$work/web" || true
+      head -c 2000 "$work/web.err"
+    fi
+  done
+done
+echo "$compared dialogues compared, $failed different"
+[ "$failed" -eq 0 ]

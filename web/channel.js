@@ -1,6 +1,7 @@
-// The input channel between the page and the program's worker: typed bytes in a ring of
-// shared memory, with the key-wait mode, the terminal's size and the end of input beside them.
-// The page writes and never waits; the worker reads, blocking in Atomics.wait.
+// The channel between the page and the program's worker: typed bytes in a ring of shared
+// memory, with the key-wait mode, the terminal's size and the end of input beside them, and
+// the count of output the terminal has shown. The page writes and never waits; the worker
+// blocks in Atomics.wait, for input and when its output runs too far ahead of the terminal.
 (function (root) {
   'use strict';
 
@@ -11,8 +12,13 @@
   const KEY_MODE = 3; // 1 while the program waits for a single key
   const COLUMNS = 4;
   const ROWS = 5;
+  const SENT = 6;     // output bytes the worker has posted
+  const SHOWN = 7;    // of those, the bytes the terminal has drawn; the worker waits on this slot
   const SLOTS = 8;
   const RING = 1 << 16;
+  // Output posted but not drawn yet, at most: a table of millions of rows then costs the page
+  // no more memory than this, and the program waits for the terminal.
+  const AHEAD = 1 << 20;
 
   class InputChannel {
     // A new channel's memory, to be handed to the worker.
@@ -54,6 +60,11 @@
       return Atomics.load(this.slots, KEY_MODE) === 1;
     }
 
+    shown(count) {
+      Atomics.add(this.slots, SHOWN, count);
+      Atomics.notify(this.slots, SHOWN);
+    }
+
     // Worker side: up to buffer.length bytes; how many, 0 when `milliseconds` passed first
     // (a negative time waits for ever), -1 once the input is closed and everything is read.
     read(buffer, milliseconds) {
@@ -71,6 +82,18 @@
         const left = deadline - Date.now();
         if (left <= 0) return 0;
         Atomics.wait(this.slots, WRITTEN, written, left === Infinity ? undefined : left);
+      }
+    }
+
+    // Counts output just posted, and waits while the terminal is too far behind; false when
+    // the input is closed meanwhile (nobody is looking any more).
+    sent(count) {
+      const sent = Atomics.add(this.slots, SENT, count) + count;
+      for (;;) {
+        if (this.closed()) return false;
+        const shown = Atomics.load(this.slots, SHOWN);
+        if (sent - shown <= AHEAD) return true;
+        Atomics.wait(this.slots, SHOWN, shown, 100);
       }
     }
 

@@ -32,6 +32,17 @@ let run = null; // the program running now: { program, worker, channel, tty, end
 const page = {
   exits: [],
   terminal,
+  // Whether the program waits for a single key now.
+  keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
+  // The lines on the screen now, and every line of the terminal, scrolled off ones included.
+  screen() {
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < terminal.rows; ++i) {
+      lines.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+    }
+    return lines.join('\n');
+  },
   text() {
     const buffer = terminal.buffer.active;
     const lines = [];
@@ -91,9 +102,15 @@ function ended(current, status, reason) {
 function receive(current, message) {
   if (current.ended) return;
   switch (message.type) {
-    case 'output':
-      if (current === run) terminal.write(message.bytes);
+    case 'output': {
+      const count = message.bytes.length;
+      if (current === run) {
+        terminal.write(message.bytes, () => current.channel.shown(count));
+      } else {
+        current.channel.shown(count);
+      }
       break;
+    }
     case 'keyMode':
       if (message.on) current.tty.flush();
       break;

@@ -57,6 +57,7 @@ const host = {
 const create = createRequire(import.meta.url)(path.resolve(folder, `${program}.js`));
 create({
   host,
+  arguments: [], // node's own command line is not the program's
   wasmBinary: fs.readFileSync(path.resolve(folder, `${program}.wasm`)),
   // The character set follows the locale's variables, as for the native programs.
   preRun: [

@@ -5,6 +5,7 @@
 //   terminal            true: a terminal with key waits and a progress bar
 //   read(buffer, ms)    typed bytes: how many, 0 when the time ran out, -1 at the end
 //   write(bytes)        program output; false when nobody can see it any more
+//                       (here it waits while the terminal is far behind)
 //   columns(), rows()   the terminal's size
 //   keyMode(on)         the program waits for one key: no echo, no line editing
 //   showGraph(rgba, width, height), closeGraph()   the graphics screen (urna)
@@ -25,8 +26,9 @@ onmessage = (event) => {
       read: (buffer, milliseconds) => channel.read(buffer, milliseconds),
       write: (bytes) => {
         if (channel.closed()) return false;
+        const count = bytes.length;
         postMessage({ type: 'output', bytes }, [bytes.buffer]);
-        return true;
+        return channel.sent(count);
       },
       columns: () => channel.columns(),
       rows: () => channel.rows(),

@@ -55,8 +55,9 @@ class WebConsole final : public Console {
  public:
   WebConsole()
       : terminal_(webIsTerminal() != 0),
-        unicode_(
-            localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {}
+        charset_(
+            localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))),
+        unicode_(charset_ == Charset::Utf8) {}
 
   ~WebConsole() override {
     hideProgress();
@@ -74,7 +75,7 @@ class WebConsole final : public Console {
     if (unicode_ || isAscii(text)) {
       append(text);
     } else {
-      append(toCodePage437(text));
+      append(toCharset(text, charset_));
     }
   }
 
@@ -271,6 +272,7 @@ class WebConsole final : public Console {
   }
 
   const bool terminal_;
+  const Charset charset_;
   const bool unicode_;
 
   unsigned char in_[4096];  // words typed but not read yet

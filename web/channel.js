@@ -14,7 +14,8 @@
   const ROWS = 5;
   const SENT = 6;     // output bytes the worker has posted
   const SHOWN = 7;    // of those, the bytes the terminal has drawn; the worker waits on this slot
-  const SLOTS = 8;
+  const WAITING = 8;  // 1 while the worker waits for input with no time limit
+  const SLOTS = 10;
   const RING = 1 << 16;
   // Output posted but not drawn yet, at most: a table of millions of rows then costs the page
   // no more memory than this, and the program waits for the terminal.
@@ -60,6 +61,11 @@
       return Atomics.load(this.slots, KEY_MODE) === 1;
     }
 
+    // Whether the program waits for input now, with nothing left to read.
+    waiting() {
+      return Atomics.load(this.slots, WAITING) === 1;
+    }
+
     shown(count) {
       Atomics.add(this.slots, SHOWN, count);
       Atomics.notify(this.slots, SHOWN);
@@ -81,7 +87,9 @@
         if (Atomics.load(this.slots, CLOSED)) return -1;
         const left = deadline - Date.now();
         if (left <= 0) return 0;
+        if (left === Infinity) Atomics.store(this.slots, WAITING, 1);
         Atomics.wait(this.slots, WRITTEN, written, left === Infinity ? undefined : left);
+        Atomics.store(this.slots, WAITING, 0);
       }
     }
 

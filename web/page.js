@@ -31,9 +31,13 @@ let run = null; // the program running now: { program, worker, channel, tty, end
 // What the tests look at: each program's end, and the terminal's text.
 const page = {
   exits: [],
+  echoes: [], // milliseconds from each key typed to its echo in the terminal
+
   terminal,
   // Whether the program waits for a single key now.
   keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
+  // Whether it waits for typing (a word or a key) with everything typed so far read.
+  waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
   // The lines on the screen now, and every line of the terminal, scrolled off ones included.
   screen() {
     const buffer = terminal.buffer.active;
@@ -65,7 +69,10 @@ function start(program) {
   const worker = new Worker('worker.js');
   const current = { program, worker, channel, ended: false };
   current.tty = new LineDiscipline({
-    echo: (text) => terminal.write(text),
+    echo: (text) => {
+      const typed = performance.now();
+      terminal.write(text, () => page.echoes.push(performance.now() - typed));
+    },
     deliver: (bytes) => channel.write(bytes),
     interrupt: () => close(current),
     end: () => channel.close(),
@@ -166,6 +173,11 @@ restart.addEventListener('click', () => start(chosenProgram()));
 for (const choice of document.querySelectorAll('input[name="programma"]')) {
   choice.addEventListener('change', () => start(chosenProgram()));
 }
+
+// A link may name the program to start with: index.html?programma=scelta
+const named = new URLSearchParams(location.search).get('programma');
+const namedChoice = document.querySelector(`input[name="programma"][value="${named}"]`);
+if (namedChoice) namedChoice.checked = true;
 
 if (!window.crossOriginIsolated) {
   statusLine.textContent =

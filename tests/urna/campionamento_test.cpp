@@ -10,6 +10,7 @@
 #include "conteggi.hpp"
 #include "entry.hpp"
 #include "enumeratori.hpp"
+#include "float_bits.hpp"
 #include "format.hpp"
 #include "frequenze.hpp"
 #include "scripted_console.hpp"
@@ -395,8 +396,8 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   EXPECT_EQ(at, m.size());
   for (size_t k = 0; k < m.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(std::bit_cast<uint32_t>(m[k]), std::bit_cast<uint32_t>(liste.medie[k]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(v[k]), std::bit_cast<uint32_t>(liste.var[k]));
+    EXPECT_EQ(floatBits(m[k]), floatBits(liste.medie[k]));
+    EXPECT_EQ(floatBits(v[k]), floatBits(liste.var[k]));
   }
 }
 

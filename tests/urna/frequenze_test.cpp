@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <random>
 
 #include "campionamento.hpp"
 #include "conteggi.hpp"
 #include "enumeratori.hpp"
+#include "float_bits.hpp"
 #include "format.hpp"
 #include "scripted_console.hpp"
 #include "statistiche.hpp"
@@ -33,7 +33,7 @@ Tabella tabella(const std::vector<float>& list, bool sorted = true) {
 std::vector<std::array<uint32_t, 2>> bits(const Tabella& t) {
   std::vector<std::array<uint32_t, 2>> out;
   for (const Row& r : t)
-    out.push_back({std::bit_cast<uint32_t>(r[0]), std::bit_cast<uint32_t>(r[1])});
+    out.push_back({floatBits(r[0]), floatBits(r[1])});
   return out;
 }
 

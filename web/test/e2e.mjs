@@ -1,0 +1,307 @@
+// The page in a real headless Chromium (the system's, driven by playwright-core): whole
+// dialogues of both programs typed key by key, the terminal's text read back, urna's graph
+// checked pixel by pixel on the canvas, the end of input when a program is closed, and a long
+// choice during which the page must keep answering. Screenshots go to docs/.
+// Usage: node --test web/test/e2e.mjs   (SITE: the built page, default build-web/site;
+// CHROMIUM: the browser, default the chromium found on PATH)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repository = path.join(here, '..', '..');
+const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
+const docs = path.join(repository, 'docs');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const file = path.join(folder, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  return null;
+}
+
+const executablePath = findChromium();
+const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
+
+let server;
+let browser;
+let address;
+
+before(async () => {
+  if (skip) return;
+  server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  address = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const found = /http:\/\/localhost:\d+\//.exec(String(data));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+async function openPage(program) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${address}?programma=${program}`);
+  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+  await page.click('#terminale');
+  return { page, errors };
+}
+
+const screen = (page) => page.evaluate(() => window.pagina.screen());
+const text = (page) => page.evaluate(() => window.pagina.text());
+
+// Waits until the program waits for a word (or, with `key`, for a single key) and the screen
+// shows `shown`.
+async function until(page, shown, { key = false, timeout = 20000 } = {}) {
+  await page.waitForFunction(
+    ([wanted, key]) =>
+      window.pagina.waiting() &&
+      window.pagina.keyWaiting() === key &&
+      window.pagina.screen().includes(wanted),
+    [shown, key],
+    { timeout, polling: 20 },
+  );
+}
+
+// A dialogue: [what the screen shows, what is typed]; `{ key }` types one key at a key wait.
+async function converse(page, steps) {
+  for (const [shown, typed] of steps) {
+    if (typeof typed === 'string') {
+      await until(page, shown);
+      await page.keyboard.type(typed);
+      await page.keyboard.press('Enter');
+    } else {
+      await until(page, shown, { key: true });
+      await page.keyboard.press(typed.key);
+    }
+  }
+}
+
+async function exits(page, count = 1) {
+  await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
+  return page.evaluate(() => window.pagina.exits);
+}
+
+// Colour of canvas pixels, as 0xRRGGBB.
+function pixelsAt(page, points) {
+  return page.evaluate((points) => {
+    const canvas = document.getElementById('grafico');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return points.map(([x, y]) => {
+      const at = (y * canvas.width + x) * 4;
+      return (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+    });
+  }, points);
+}
+
+const GREEN = 0x00aa00;
+const WHITE = 0xffffff;
+const BLACK = 0x000000;
+
+test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }, async () => {
+  const { page, errors } = await openPage('urna');
+  await converse(page, [
+    ['scelta:', '1'],
+    ['N:', '5\b4'], // corrected with Backspace before Enter
+    ['n1:', '1 2 3 4'], // four words on one line answer four prompts
+    ['la dimensione dei campioni', '3'],
+    ['La varianza è 1.25', { key: 'Space' }],
+    ['scelta:', '2'],
+  ]);
+  await until(page, 'Premi un pulsante', { key: true });
+  await page.screenshot({ path: path.join(docs, 'browser.png') });
+  const all = await text(page);
+  assert.match(all, /La tua popolazione è formata da ---> \{ 1 ; 2 ; 3 ; 4 \}/);
+  assert.match(all, /La media delle Medie è 2\.5\nLa varianza delle Medie è 0\.416667\nLa media delle Varianze è 0\.833333/);
+  // The means table as the page shows it: the graph's points follow from it.
+  const rows = [...all.matchAll(/Xm(\d+)= ([\d.]+) F1= (\d+)/g)].map((m) => [Number(m[2]), Number(m[3])]);
+  assert.deepEqual(rows.map(([, f]) => f), [1, 3, 6, 10, 12, 12, 10, 6, 3, 1]);
+  await page.keyboard.press('Space');
+  // The variances, then the two key waits that end the choice.
+  await converse(page, [['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }],
+    ['scelta:', '4']]);
+
+  await page.waitForSelector('#schermo-grafico:not([hidden])');
+  // The left layout on 640 x 480: difx = (639 - 100) div rows, dify = (479 - 100) div rows.
+  const difx = Math.trunc(539 / rows.length);
+  const dify = Math.trunc(379 / rows.length);
+  const points = rows.map(([x, f]) => [Math.trunc(20 + x * difx), Math.trunc(459 - f * dify)]);
+  assert.deepEqual(points.slice(0, 3), [[73, 422], [90, 348], [108, 237]]);
+  const axes = [[20, 0], [20, 200], [20, 479], [0, 459], [300, 459], [639, 459], [13, 7], [632, 452]];
+  const background = [[100, 100], [400, 300], [21, 458]];
+  const colours = await pixelsAt(page, [...points, ...axes, ...background]);
+  assert.deepEqual(colours, [...points.map(() => GREEN), ...axes.map(() => WHITE),
+    ...background.map(() => BLACK)]);
+  // Every green pixel is one of the points.
+  const green = await page.evaluate(() => {
+    const canvas = document.getElementById('grafico');
+    const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 0 && data[i + 1] === 0xaa && data[i + 2] === 0) ++count;
+    }
+    return count;
+  });
+  assert.equal(green, rows.length);
+  // Shown by whole pixels, without smoothing.
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById('grafico');
+    return { rendering: getComputedStyle(canvas).imageRendering, width: canvas.clientWidth };
+  });
+  assert.equal(shown.rendering, 'pixelated');
+  assert.equal(shown.width % 640, 0);
+  await page.screenshot({ path: path.join(docs, 'browser-graph.png') });
+
+  await page.keyboard.press('x');
+  await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
+  await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: 'Enter' }]]);
+  assert.deepEqual(await exits(page), [{ program: 'urna', status: 0, reason: null }]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('scelta: a whole dialogue and the three criteria', { skip }, async () => {
+  const { page, errors } = await openPage('scelta');
+  await converse(page, [
+    ['scelta:', '1'],
+    ['N:', '2'],
+    ['p(1):', '0.5 0.5'],
+    ['quante alternative', '2'],
+    ['Evento 1 : Alternativa 1 =', '10 15 20 15'],
+  ]);
+  await until(page, 'Alternativa 2 Media= 15 Scarto= 0', { key: true });
+  assert.match(await screen(page), /Alternativa 1 Media= 15 Scarto= 5/);
+  await page.keyboard.press('Enter');
+  await converse(page, [['scelta:', '2'], ['livello massimo di rischio', '1']]);
+  await until(page, 'terzo criterio', { key: true });
+  const results = await screen(page);
+  for (const criterio of ['primo', 'secondo', 'terzo']) {
+    assert.match(results, new RegExp(`Per il ${criterio} criterio di scelta : Alternativa 2`));
+  }
+  await page.keyboard.press('Enter');
+  await converse(page, [['scelta:', '4'], ['Grazie e Arrivederci', { key: 'Enter' }]]);
+  assert.deepEqual(await exits(page), [{ program: 'scelta', status: 0, reason: null }]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('closing a program ends its input: it stops by itself at a prompt or a key wait', { skip }, async () => {
+  const { page } = await openPage('urna');
+  await until(page, 'scelta:');
+  await page.click('#ricomincia'); // at a prompt
+  await until(page, 'scelta:');
+  await page.keyboard.type('4');
+  await page.keyboard.press('Enter');
+  await until(page, 'DEVI PRIMA CALCOLARE LE FREQUENZE', { key: true });
+  await page.click('#ricomincia'); // at a key wait
+  const ends = await exits(page, 2);
+  assert.deepEqual(ends, [
+    { program: 'urna', status: 0, reason: null },
+    { program: 'urna', status: 0, reason: null },
+  ]);
+  await page.close();
+});
+
+// Long choices: 16,777,216 samples with replacement, whose work the bar follows through its
+// phases, and 13,123,110 without replacement whose means table has about 3.3 million rows.
+const longChoices = [
+  { name: 'Bernoulli N=16 n=6', values: 16, size: 6, choice: '2', moving: true, rows: 1000 },
+  { name: 'block N=28 n=10', values: 28, size: 10, choice: '3', moving: false, rows: 3000000 },
+];
+
+for (const long of longChoices) {
+  test(`a long choice leaves the page answering: ${long.name}`, { skip }, async () => {
+    const { page, errors } = await openPage('urna');
+    // Irregular values (square roots), so that almost every mean is a row of its own.
+    const roots = Array.from({ length: long.values }, (_, i) => Math.sqrt(i + 1).toFixed(7).slice(0, 9));
+    await converse(page, [['scelta:', '1'], ['N:', String(long.values)], ['n1:', roots.join(' ')],
+      ['la dimensione dei campioni', String(long.size)], ['La varianza', { key: 'Space' }]]);
+    await until(page, 'scelta:');
+    // The page's own clock: the longest time its main thread went without running a timer;
+    // and every percentage the progress bar shows, as the output reaches the terminal.
+    await page.evaluate(() => {
+      window.gaps = { longest: 0, last: performance.now() };
+      setInterval(() => {
+        const now = performance.now();
+        window.gaps.longest = Math.max(window.gaps.longest, now - window.gaps.last);
+        window.gaps.last = now;
+      }, 10);
+      window.bars = new Set();
+      const terminal = window.pagina.terminal;
+      const write = terminal.write.bind(terminal);
+      const decoder = new TextDecoder();
+      terminal.write = (data, done) => {
+        const text = typeof data === 'string' ? data : decoder.decode(data);
+        for (const bar of text.matchAll(/\[[#.]+\] (\d+)%/g)) window.bars.add(Number(bar[1]));
+        write(data, done);
+      };
+      window.pagina.echoes.length = 0;
+    });
+    const started = Date.now();
+    await page.keyboard.type(long.choice);
+    await page.keyboard.press('Enter');
+    // Over when the choice waits for its key, or is back at the menu (a key typed at the
+    // wrong moment may have been that key).
+    const over = () => page.evaluate(() => window.pagina.keyWaiting() ||
+      (window.pagina.waiting() && window.pagina.screen().includes('scelta:')));
+    const typing = [];
+    while (!(await over())) {
+      // A typed key is echoed while the program works, as a terminal does, and erased again.
+      const typedAt = Date.now();
+      await page.keyboard.type('z');
+      await page.keyboard.press('Backspace');
+      typing.push((Date.now() - typedAt) / 2);
+      await page.waitForTimeout(100);
+      if (Date.now() - started > 600000) throw new Error('the choice did not end in 10 minutes');
+    }
+    const seconds = (Date.now() - started) / 1000;
+    const measured = await page.evaluate(() => ({
+      longestGap: window.gaps.longest,
+      bars: [...window.bars].sort((a, b) => a - b),
+      echoes: [...window.pagina.echoes],
+    }));
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const figures = {
+      seconds,
+      keysTyped: typing.length * 2,
+      keyDeliveryMedianMs: median(typing),
+      keyDeliveryWorstMs: Math.max(...typing),
+      echoDrawnMedianMs: Math.round(median(measured.echoes)),
+      echoDrawnWorstMs: Math.round(Math.max(...measured.echoes)),
+      longestMainThreadGapMs: Math.round(measured.longestGap),
+      progressShown: measured.bars,
+    };
+    console.log(`long choice, ${long.name}: ${JSON.stringify(figures)}`);
+    assert.ok(typing.length > 0, 'keys were typed while the program worked');
+    assert.ok(measured.bars.length >= (long.moving ? 2 : 1), `the progress bar: ${measured.bars}`);
+    const last = Math.max(...[...(await text(page)).matchAll(/Xm(\d+)= /g)].map((m) => Number(m[1])));
+    assert.ok(last > long.rows, `the means table reached row ${last}`);
+    await page.click('#ricomincia');
+    assert.deepEqual((await exits(page))[0], { program: 'urna', status: 0, reason: null });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}

@@ -3,8 +3,9 @@
 #   emcmake cmake -S . -B build-web && cmake --build build-web   (web/build.sh does it all)
 
 # The suite's `throw InputEnded` needs exceptions, which Emscripten leaves off; WebAssembly's
-# own exception handling costs nothing until something is thrown.
-add_compile_options(-fwasm-exceptions)
+# own exception handling costs nothing until something is thrown. Every object needs it,
+# GoogleTest's too (whose options are its own), so it goes into the compiler's flags.
+string(APPEND CMAKE_CXX_FLAGS " -fwasm-exceptions")
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
                  -sEXIT_RUNTIME=1)
 

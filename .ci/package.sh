@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make dpkg-dev lintian gzip)
+# SDL2's headers, so that urna has its window (it loads the library only when one opens).
+packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -36,15 +37,12 @@ deb=${debs[0]}
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-# SDL2 is only recommended; Depends may name it only while urna links it directly.
+# SDL2 is only recommended: urna loads it when a window opens, so Depends may not name it.
 recommends=$(dpkg-deb --field "$deb" Recommends)
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $recommends == *libsdl2-2.0-0* ]] || fail "Recommends lacks libsdl2-2.0-0: $recommends"
-if [[ $depends == *libsdl2* ]]; then
-  readelf -d "$build/bin/urna" | grep -q 'NEEDED.*libSDL2' ||
-    fail "Depends names SDL2 but urna does not link it: $depends"
-  echo "package: urna links SDL2 directly, so Depends names it too"
-fi
+[[ $depends != *libsdl2* ]] || fail "Depends names SDL2: $depends"
+grep -q 'libSDL2-2.0.so.0' "$build/bin/urna" || fail "urna was built without its window"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "escapes.hpp"
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -45,7 +47,43 @@ class Console {
   };
   virtual std::optional<Size> size() const { return std::nullopt; }
 
+  // What a drawing in the terminal itself switches on. The console keeps the record, so that
+  // whatever ends or stops the process gives the terminal back as it was found, and a
+  // resumed process gets it back as the drawing wants it. While anything is switched on,
+  // `redraw` is called from the key waits when the terminal comes back from a stop or
+  // changes size: its picture is to be drawn again, whole.
+  struct ScreenState {
+    bool alternateScreen = false;
+    bool cursorHidden = false;
+    bool coloured = false;  // colours may be left set: they are reset on the way back
+
+    bool any() const { return alternateScreen || cursorHidden || coloured; }
+    friend bool operator==(const ScreenState&, const ScreenState&) = default;
+  };
+  // The base class only writes the sequences that go from the last state to the new one.
+  virtual void setScreenState(const ScreenState& state, std::function<void()> /*redraw*/ = {}) {
+    write(screenChange(screenState_, state));
+    screenState_ = state;
+  }
+
   // Long work reports how far it has got (0 to 1); a console may draw a bar for it.
   virtual void progress(double /*fraction*/) {}
   virtual void progressDone() {}
+
+  // The escape sequences that take the terminal from one screen state to another.
+  static std::string screenChange(const ScreenState& from, const ScreenState& to);
+
+ private:
+  ScreenState screenState_;
 };
+
+inline std::string Console::screenChange(const ScreenState& from, const ScreenState& to) {
+  std::string out;
+  if (from.coloured && !to.coloured) out += esc::graph::kResetColours;
+  if (from.cursorHidden && !to.cursorHidden) out += esc::graph::kCursorShow;
+  if (from.alternateScreen != to.alternateScreen) {
+    out += to.alternateScreen ? esc::graph::kAlternateScreenOn : esc::graph::kAlternateScreenOff;
+  }
+  if (!from.cursorHidden && to.cursorHidden) out += esc::graph::kCursorHide;
+  return out;
+}

@@ -22,6 +22,10 @@ inline std::string cursorToColumn(int column) {
   return "\x1b[" + std::to_string(column) + "G";
 }
 
+// Cancels an escape sequence the terminal may be in the middle of (output cut short by a
+// signal), and is otherwise ignored: it leads what is written when a signal arrives.
+inline constexpr const char* kCancelSequence = "\x18";
+
 }  // namespace esc
 
 // The graph of the sampling program drawn in the terminal itself.

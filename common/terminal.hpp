@@ -1,9 +1,10 @@
 // The console of a real process: standard input and output, a terminal or a pipe.
-// The terminal's mode changes only for the length of each key wait and is always given back.
+// Each platform's back-end file defines it over the shared core (terminal_core.hpp).
 #pragma once
 
 #include <memory>
 
 #include "console.hpp"
 
+// The programs' mains call this once and keep the console for the whole run.
 std::unique_ptr<Console> openTerminalConsole();

@@ -89,31 +89,38 @@ class TerminalScreen final : public MemoryScreen {
   void initgraph(int16_t& driver, int16_t& mode) override {
     MemoryScreen::initgraph(driver, mode);
     if (!shown_) {
-      console().write(esc::graph::kAlternateScreenOn);
-      console().write(esc::graph::kCursorHide);
+      // The console keeps the record, and asks for the picture again after a stop or a
+      // resize during the key wait.
+      console().setScreenState({.alternateScreen = true, .cursorHidden = true, .coloured = true},
+                               [this] { redraw(); });
       shown_ = true;
     }
     console().write(esc::kClearScreen);
   }
 
   bool waitKey() override {
-    if (shown_) {
-      const bool unicode = console().unicode();
-      const TerminalFit fit = fitTerminal(console().size().value_or(kUsualSize), unicode);
-      console().write(drawInTerminal(canvas(), fit, unicode));
-    }
+    if (shown_) draw();
     return MemoryScreen::waitKey();
   }
 
   void closegraph() override { leave(); }
 
  private:
+  void draw() {
+    const bool unicode = console().unicode();
+    const TerminalFit fit = fitTerminal(console().size().value_or(kUsualSize), unicode);
+    console().write(drawInTerminal(canvas(), fit, unicode));
+  }
+
+  void redraw() {
+    console().write(esc::kClearScreen);
+    draw();
+  }
+
   void leave() {
     if (!shown_) return;
     shown_ = false;
-    console().write(esc::graph::kResetColours);
-    console().write(esc::graph::kCursorShow);
-    console().write(esc::graph::kAlternateScreenOff);
+    console().setScreenState({});
   }
 
   bool shown_ = false;

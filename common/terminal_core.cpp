@@ -1,0 +1,336 @@
+// The platform-neutral process console: everything between the programs' Console calls and
+// the few byte-level operations a platform's back end supplies.
+#include "terminal_core.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "escapes.hpp"
+#include "terminal_keys.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using Input = TerminalBackend::Input;
+
+constexpr size_t kFlushAt = 64 * 1024;       // a long table goes out in large writes
+constexpr size_t kReadChunk = 4096;          // bytes taken from the input at a time
+constexpr milliseconds kProgressDelay{500};  // quick work shows no bar at all
+constexpr milliseconds kProgressEvery{100};  // the bar is redrawn at most this often
+constexpr int kKeyTailMilliseconds = 20;     // the bytes of one key press come together
+constexpr int kTabWidth = 8;
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+}
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
+}
+
+class ProcessConsole final : public Console {
+ public:
+  explicit ProcessConsole(std::unique_ptr<TerminalBackend> backend)
+      : backend_(std::move(backend)),
+        inputTerminal_(backend_->inputIsTerminal()),
+        outputTerminal_(backend_->outputIsTerminal()),
+        charset_(backend_->charset()) {}
+
+  ~ProcessConsole() override {
+    hideProgress();
+    if (screen_.any()) setScreenState({});
+    flush();
+  }
+
+  void clearScreen() override {
+    hideProgress();
+    append(esc::kClearScreen);
+    column_ = 0;
+  }
+
+  void write(std::string_view text) override {
+    hideProgress();
+    if (charset_ == Charset::Utf8 || isAscii(text)) {
+      append(text);
+    } else {
+      append(toCharset(text, charset_));
+    }
+  }
+
+  std::optional<std::string> readWord() override {
+    prepareToRead();
+    if (outputFailed_) return std::nullopt;
+    std::string word;
+    for (;;) {
+      if (pos_ == in_.size() && !fill()) {
+        if (word.empty()) return std::nullopt;
+        return word;
+      }
+      const char c = in_[pos_];
+      if (isSpace(c) && !word.empty()) return word;
+      ++pos_;
+      if (!isSpace(c)) word += c;
+    }
+  }
+
+  bool waitKey() override { return awaitKey(nullptr, -1) == Key::Pressed; }
+  Key waitKeyFor(int milliseconds) override { return awaitKey(nullptr, std::max(0, milliseconds)); }
+  Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
+    return awaitKey(&elsewhere, std::max(1, sliceMilliseconds));
+  }
+
+  bool isTerminal() const override { return outputTerminal_; }
+  bool unicode() const override { return charset_ == Charset::Utf8; }
+  std::optional<Size> size() const override { return backend_->size(); }
+
+  void setScreenState(const ScreenState& state, std::function<void()> redraw = {}) override {
+    hideProgress();
+    append(screenChange(screen_, state));
+    flush();
+    screen_ = state;
+    redraw_ = state.any() ? std::move(redraw) : nullptr;
+    // Said as seen from the terminal's own state, which a stop or an end must go back to.
+    backend_->recordScreen(screenChange(state, {}), screenChange({}, state));
+  }
+
+  void progress(double fraction) override {
+    if (!outputTerminal_ || outputFailed_) return;
+    const auto now = Clock::now();
+    if (!working_) {
+      working_ = true;
+      workStart_ = now;
+      return;
+    }
+    if (now - workStart_ < kProgressDelay || now - lastDraw_ < kProgressEvery) return;
+    drawBar(fraction);
+    lastDraw_ = now;
+  }
+
+  void progressDone() override {
+    working_ = false;
+    if (barShown_) {
+      hideProgress();
+      flush();
+    }
+  }
+
+ private:
+  // A read or a key wait also means that any work under way is over.
+  void prepareToRead() {
+    working_ = false;
+    hideProgress();
+    flush();
+  }
+
+  // The picture again, after a stop or a resize.
+  void redraw() {
+    if (!redraw_) return;
+    redraw_();
+    flush();
+  }
+
+  // Key::Pressed at once when the input is no terminal: a piped run never pauses.
+  // Without `elsewhere`, one wait of the given time (for ever when negative); with it, slice
+  // after slice in one and the same key-wait mode until it answers or a key comes.
+  Key awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
+    prepareToRead();
+    if (outputFailed_ || keysEnded_) return Key::Ended;
+    if (!inputTerminal_) return Key::Pressed;
+    takeTypedLines();
+    struct Mode {
+      TerminalBackend& backend;
+      const bool held = backend.enterKeyWait();
+      ~Mode() {
+        if (held) backend.leaveKeyWait();
+      }
+    } mode{*backend_};
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    KeyDecoder decoder(unicode());
+    std::vector<KeyPress> keys;
+    for (;;) {
+      const bool midKey = decoder.midKey();
+      if (!midKey && elsewhere != nullptr && (*elsewhere)()) return Key::Pressed;
+      int wait = milliseconds;
+      if (midKey) {
+        wait = kKeyTailMilliseconds;
+      } else if (elsewhere == nullptr && milliseconds >= 0) {
+        wait = millisecondsUntil(deadline);
+      }
+      // One byte at a time: what is typed after the key stays for the words.
+      char byte = 0;
+      const TerminalBackend::Read got = backend_->read(&byte, 1, wait);
+      switch (got.what) {
+        case Input::Bytes:
+          decoder.feed(std::string_view(&byte, 1), keys);
+          if (!keys.empty()) return Key::Pressed;
+          break;
+        case Input::TimedOut:
+          if (midKey) return Key::Pressed;  // the key's bytes are all there are
+          if (elsewhere == nullptr) return Key::TimedOut;
+          break;
+        case Input::Redraw:
+          redraw();
+          break;
+        case Input::Ended:
+          if (midKey) return Key::Pressed;
+          // A terminal gone ends both the keys and the words.
+          keysEnded_ = true;
+          wordsEnded_ = true;
+          return Key::Ended;
+      }
+    }
+  }
+
+  // Lines typed ahead are entered words: they move into the words before the key-wait mode
+  // would hand their bytes to the key wait.
+  void takeTypedLines() {
+    while (!wordsEnded_) {
+      const Input got = readInto(0);
+      if (got == Input::TimedOut) return;
+      if (got == Input::Redraw) redraw();
+    }
+  }
+
+  // One read onto the end of the words not read yet.
+  Input readInto(int milliseconds) {
+    if (pos_ == in_.size()) {
+      in_.clear();
+      pos_ = 0;
+    }
+    const size_t had = in_.size();
+    in_.resize(had + kReadChunk);
+    const TerminalBackend::Read got = backend_->read(in_.data() + had, kReadChunk, milliseconds);
+    in_.resize(had + (got.what == Input::Bytes ? got.count : 0));
+    if (got.what == Input::Ended) wordsEnded_ = true;
+    return got.what;
+  }
+
+  bool fill() {
+    while (!wordsEnded_) {
+      const Input got = readInto(-1);
+      if (got == Input::Bytes && pos_ < in_.size()) return true;
+      if (got == Input::Redraw) redraw();
+    }
+    return false;
+  }
+
+  void append(std::string_view text) {
+    if (outputFailed_) return;
+    out_ += text;
+    trackColumn(text);
+    if (out_.size() >= kFlushAt) flush();
+  }
+
+  // A write that fails (a closed pipe, a vanished terminal) ends the input too: nobody can
+  // see the prompts any more, and the program must not go on asking.
+  void flush() {
+    if (!outputFailed_ && !out_.empty() && !backend_->write(out_)) outputFailed_ = true;
+    out_.clear();
+  }
+
+  // The cursor's column after the text, as far as it can be known: the progress bar needs
+  // it to come back to where the text left off. Escape sequences make it unknown (-1) until
+  // the next line begins.
+  void trackColumn(std::string_view text) {
+    const size_t lineBreak = text.find_last_of('\n');
+    if (lineBreak != std::string_view::npos) {
+      column_ = 0;
+      text.remove_prefix(lineBreak + 1);
+    }
+    const bool utf8 = unicode();
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '\r') {
+        column_ = 0;
+      } else if (column_ < 0) {
+        continue;
+      } else if (c == '\t') {
+        column_ = (column_ / kTabWidth + 1) * kTabWidth;
+      } else if (byte < 0x20 || byte == 0x7f) {
+        column_ = -1;
+      } else if (!utf8 || (byte & 0xC0) != 0x80) {
+        ++column_;
+      }
+    }
+  }
+
+  void drawBar(double fraction) {
+    if (column_ < 0) return;  // better no bar than a garbled screen
+    const auto window = size();
+    const int columns = window ? window->columns : 80;
+    if (columns < 24) return;
+    if (!barShown_) {
+      // The bar takes a line of its own: below the text when a line is under way.
+      barBelow_ = column_ > 0;
+      if (barBelow_) {
+        if (column_ % columns == 0) return;  // the text just filled the width
+        textColumn_ = column_ % columns;
+        out_ += '\n';
+      }
+    }
+    if (!(fraction >= 0)) fraction = 0;
+    fraction = std::min(fraction, 1.0);
+    const int width = std::min(50, columns - 10);
+    const int filled = static_cast<int>(fraction * width);
+    out_ += '\r';
+    out_ += '[';
+    out_.append(static_cast<size_t>(filled), '#');
+    out_.append(static_cast<size_t>(width - filled), '.');
+    out_ += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%";
+    out_ += esc::kEraseToLineEnd;
+    barShown_ = true;
+    flush();
+  }
+
+  void hideProgress() {
+    if (!barShown_) return;
+    barShown_ = false;
+    out_ += '\r';
+    out_ += esc::kEraseToLineEnd;
+    if (barBelow_) {
+      out_ += esc::kCursorUp;
+      out_ += esc::cursorToColumn(textColumn_ + 1);
+    }
+  }
+
+  const std::unique_ptr<TerminalBackend> backend_;
+  const bool inputTerminal_;
+  const bool outputTerminal_;
+  const Charset charset_;
+
+  std::string in_;  // words typed but not read yet, from pos_ on
+  size_t pos_ = 0;
+  // The end of the words (a pipe's end, Ctrl-D on a terminal) does not stop a terminal
+  // from giving key presses; a terminal gone (its end in a key wait) ends both.
+  bool wordsEnded_ = false;
+  bool keysEnded_ = false;
+
+  std::string out_;
+  bool outputFailed_ = false;
+  int column_ = 0;
+
+  ScreenState screen_;
+  std::function<void()> redraw_;
+
+  bool working_ = false;
+  Clock::time_point workStart_{};
+  Clock::time_point lastDraw_{};
+  bool barShown_ = false;
+  bool barBelow_ = false;
+  int textColumn_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend) {
+  return std::make_unique<ProcessConsole>(std::move(backend));
+}

@@ -1,0 +1,13 @@
+// The process console on every platform: words split from the input, output buffered and
+// turned into the terminal's character set, the progress bar, key waits and screen states.
+#pragma once
+
+#include <memory>
+
+#include "console.hpp"
+#include "terminal_backend.hpp"
+
+// The console over a platform's back end. Output is flushed before every read and key wait.
+// A key wait first takes the lines typed ahead into the words, then reads one key press
+// whole, so it never eats a word and no rest of a key is left for the next word.
+std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend);

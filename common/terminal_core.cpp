@@ -69,6 +69,9 @@ class ProcessConsole final : public Console {
   std::optional<std::string> readWord() override {
     prepareToRead();
     if (outputFailed_) return std::nullopt;
+    // Keys kept for a key wait that did not come: they begin the next word, as typed.
+    in_ += keysAhead_;
+    keysAhead_.clear();
     std::string word;
     for (;;) {
       if (pos_ == in_.size() && !fill()) {
@@ -167,7 +170,7 @@ class ProcessConsole final : public Console {
       }
       // One byte at a time: what is typed after the key stays for the words.
       char byte = 0;
-      const TerminalBackend::Read got = backend_->read(&byte, 1, wait);
+      const TerminalBackend::Read got = keyByte(byte, wait);
       switch (got.what) {
         case Input::Bytes:
           decoder.feed(std::string_view(&byte, 1), keys);
@@ -191,13 +194,31 @@ class ProcessConsole final : public Console {
   }
 
   // Lines typed ahead are entered words: they move into the words before the key-wait mode
-  // would hand their bytes to the key wait.
+  // would hand their bytes to the key wait. Bytes without a line end are keys pressed after
+  // the last key wait's key (a terminal gives them over as a line of their own once its
+  // line editing is back): they are kept for the next key wait.
   void takeTypedLines() {
     while (!wordsEnded_) {
+      const size_t had = in_.size() - pos_;
       const Input got = readInto(0);
       if (got == Input::TimedOut) return;
       if (got == Input::Redraw) redraw();
+      if (got != Input::Bytes) continue;
+      const std::string_view taken = std::string_view(in_).substr(pos_ + had);
+      const size_t lineEnd = taken.find_last_of('\n');
+      const size_t keys =
+          lineEnd == std::string_view::npos ? taken.size() : taken.size() - lineEnd - 1;
+      keysAhead_.append(taken.substr(taken.size() - keys));
+      in_.resize(in_.size() - keys);
     }
+  }
+
+  // The next byte for a key wait: one kept from before, else one from the terminal.
+  TerminalBackend::Read keyByte(char& byte, int milliseconds) {
+    if (keysAhead_.empty()) return backend_->read(&byte, 1, milliseconds);
+    byte = keysAhead_.front();
+    keysAhead_.erase(0, 1);
+    return {Input::Bytes, 1};
   }
 
   // One read onto the end of the words not read yet.
@@ -309,6 +330,7 @@ class ProcessConsole final : public Console {
 
   std::string in_;  // words typed but not read yet, from pos_ on
   size_t pos_ = 0;
+  std::string keysAhead_;  // bytes typed in a key-wait mode beyond its key
   // The end of the words (a pipe's end, Ctrl-D on a terminal) does not stop a terminal
   // from giving key presses; a terminal gone (its end in a key wait) ends both.
   bool wordsEnded_ = false;

@@ -36,9 +36,12 @@ class LineTerminal final : public TerminalBackend {
     size_t take = seen_.typed.size();
     if (!seen_.inKeyWait) {
       const size_t end = seen_.typed.find('\n');
+      size_t line = end == std::string::npos ? end : end + 1;
+      if (pushed_ > 0) line = std::min(line, pushed_);
       // A line still being typed waits; with nothing more to come, as if Ctrl-D ended it.
-      if (end == std::string::npos && milliseconds >= 0) return {Input::TimedOut, 0};
-      if (end != std::string::npos) take = end + 1;
+      if (line == std::string::npos && milliseconds >= 0) return {Input::TimedOut, 0};
+      if (line != std::string::npos) take = line;
+      pushed_ -= std::min(pushed_, take);
     }
     if (take == 0) return {Input::Ended, 0};
     take = std::min(take, room);
@@ -59,7 +62,11 @@ class LineTerminal final : public TerminalBackend {
     seen_.inKeyWait = true;
     return true;
   }
-  void leaveKeyWait() override { seen_.inKeyWait = false; }
+  // What was typed in the key-wait mode is handed over as a line of its own, line end or not.
+  void leaveKeyWait() override {
+    seen_.inKeyWait = false;
+    pushed_ = seen_.typed.size();
+  }
   void recordScreen(std::string_view undo, std::string_view redo) override {
     seen_.undo = undo;
     seen_.redo = redo;
@@ -67,6 +74,7 @@ class LineTerminal final : public TerminalBackend {
 
  private:
   Seen& seen_;
+  size_t pushed_ = 0;
 };
 
 TEST(ConsoleCore, LinesTypedAheadOfAKeyWaitAreWordsForTheNextPrompts) {
@@ -93,6 +101,21 @@ TEST(ConsoleCore, AKeyIsReadWholeAndWhatFollowsItStaysForTheWords) {
   EXPECT_EQ(seen.typed, "yes");
   seen.typed += "\n";
   EXPECT_EQ(console->readWord(), "yes");
+}
+
+TEST(ConsoleCore, KeysPressedTogetherAnswerAKeyWaitEach) {
+  LineTerminal::Seen seen;
+  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  seen.typed = "ab";
+  EXPECT_TRUE(console->waitKey());
+  EXPECT_TRUE(console->waitKey()) << "the b was taken for a word";
+  seen.typed += "5\n";
+  EXPECT_EQ(console->readWord(), "5");
+
+  seen.typed = "cd";
+  EXPECT_TRUE(console->waitKey());
+  seen.typed += "e\n";
+  EXPECT_EQ(console->readWord(), "de") << "with no key wait after it, a key begins the next word";
 }
 
 TEST(ConsoleCore, AScreenStateIsRecordedForTheBackEndAndDrawnAgainWhenAsked) {

@@ -1,10 +1,12 @@
 // The sampling program on a pseudo-terminal: key waits that block without echo and leave
-// the words alone, the terminal's mode as found after every kind of end, Ctrl-Z in a key
-// wait, and accented letters as the locale wants them.
+// the words alone, lines pasted ahead, the terminal's mode and screen as found after every
+// kind of end, Ctrl-Z and resizes with the graph up, and accented letters as the locale wants.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -30,9 +32,12 @@ std::string onTerminal(const std::string& text) {
 
 class UrnaTerminal : public testing::Test {
  protected:
-  PtySession& start(const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"}) {
+  PtySession& start(const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"},
+                    unsigned short columns = 80, unsigned short rows = 24) {
     PtyOptions options;
     options.env = childEnvironment(locale);
+    options.columns = columns;
+    options.rows = rows;
     pty.emplace(URNA_BINARY, options);
     return *pty;
   }
@@ -194,5 +199,173 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"Utf8FromLcAll", {"LC_ALL=C.UTF-8", "LANG=C"}, "\xc3\xa8"},
                     LocaleCase{"CodePageInTheCLocale", {"LC_ALL=C"}, "\x8a"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines typed ahead are entered words: the key wait between them takes a key of its own.
+TEST_F(UrnaTerminal, AnswersPastedOverSeveralLinesAnswerThePromptsAcrossKeyWaits) {
+  start();
+  ASSERT_TRUE(pty->expect("scelta: "));
+  pty->type("1\n3\n1\n2\n3\n2\n2\n5\n");  // choice 1 whole, then choice 2, then the farewell
+  ASSERT_TRUE(pty->expect("0.666667"));
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  expectWaiting();  // the lines typed ahead do not answer the wait
+  pty->type("#");
+  ASSERT_TRUE(pty->expect("Tabella medie")) << "the 2 typed ahead did not answer the menu";
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  pty->type("#");
+  ASSERT_TRUE(pty->expect("Var3= 1 F1= 2"));
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  pty->type("##");  // the table has two key waits
+  ASSERT_TRUE(pty->expect("GRAZIE !!!")) << "the 5 typed ahead did not answer the menu";
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+  pty->type("#");
+  const auto status = pty->waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode()));
+}
+
+TEST_F(UrnaTerminal, AKeyTypedAheadWithoutEnterAnswersTheWait) {
+  start();
+  ASSERT_TRUE(pty->expect("scelta: "));
+  pty->type("1\n3\n1\n2\n3\n2\n#");
+  ASSERT_TRUE(pty->expect("0.666667"));
+  ASSERT_TRUE(pty->expect("scelta: ")) << "the # did not answer the key wait";
+  leave();
+}
+
+// Where the picture's cells are: the cursor moves of the drawing.
+struct Extent {
+  int moves = 0;
+  int lastRow = 0;
+  int lastColumn = 0;
+};
+
+Extent pictureExtent(std::string_view output) {
+  Extent extent;
+  for (size_t at = output.find("\x1b["); at != std::string_view::npos;
+       at = output.find("\x1b[", at + 2)) {
+    int row = 0;
+    int column = 0;
+    char end = 0;
+    const std::string move(output.substr(at + 2, 12));
+    if (std::sscanf(move.c_str(), "%d;%d%c", &row, &column, &end) == 3 && end == 'H') {
+      ++extent.moves;
+      extent.lastRow = std::max(extent.lastRow, row);
+      extent.lastColumn = std::max(extent.lastColumn, column);
+    }
+  }
+  return extent;
+}
+
+// The graph drawn in the terminal itself: the sessions have no display.
+class UrnaTerminalGraph : public UrnaTerminal {
+ protected:
+  // From the start to the graph's key wait, over the means of 1, 2, 3 in samples of two.
+  void reachGraph(unsigned short columns = 80, unsigned short rows = 24) {
+    start({"LC_ALL=C.UTF-8"}, columns, rows);
+    ASSERT_TRUE(pty->expect("scelta: "));
+    pty->type("1\n3\n1\n2\n3\n2\n");
+    ASSERT_TRUE(pty->expect("0.666667"));
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+    pty->type("#");
+    ASSERT_TRUE(pty->expect("scelta: "));
+    pty->type("2\n");
+    ASSERT_TRUE(pty->expect("Premi un pulsante"));
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+    pty->type("#");
+    ASSERT_TRUE(pty->expect("Var3= 1 F1= 2"));
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+    pty->type("##");  // the table has two key waits
+    ASSERT_TRUE(pty->expect("scelta: "));
+    ASSERT_TRUE(pty->waitForMode(lineMode));
+    pty->type("4\n");
+    ASSERT_TRUE(pty->expect("\x1b[?1049h")) << "no graph in the terminal";
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
+    ASSERT_TRUE(pty->expect("\x1b[0m")) << "the picture is not drawn";
+    const ScreenModes modes = screenModes(pty->output());
+    ASSERT_TRUE(modes.alternate && modes.cursorHidden);
+  }
+
+  // The main screen, the cursor shown, no colour left set.
+  void expectScreenAsFound() {
+    const ScreenModes modes = screenModes(pty->output());
+    EXPECT_FALSE(modes.alternate) << "left on the alternate screen";
+    EXPECT_FALSE(modes.cursorHidden) << "cursor left hidden";
+    EXPECT_FALSE(modes.coloured) << "a colour left set";
+  }
+};
+
+TEST_F(UrnaTerminalGraph, CtrlZShowsTheShellTheMainScreenAndFgDrawsTheGraphAgain) {
+  reachGraph();
+  pty->type("\x1a");
+  const auto stopped = pty->nextEvent();
+  ASSERT_TRUE(stopped && WIFSTOPPED(*stopped) && WSTOPSIG(*stopped) == SIGTSTP);
+  EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode())) << "stopped in the key-wait mode";
+  pty->readFor(milliseconds(100));
+  expectScreenAsFound();
+
+  const size_t before = pty->output().size();
+  pty->signal(SIGCONT);
+  const auto resumed = pty->nextEvent();
+  ASSERT_TRUE(resumed && WIFCONTINUED(*resumed));
+  ASSERT_TRUE(pty->expect("\x1b[0m")) << "the graph is not drawn again";
+  const std::string redrawn = pty->output().substr(before);
+  EXPECT_NE(redrawn.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_GT(pictureExtent(redrawn).moves, 0);
+  const ScreenModes modes = screenModes(pty->output());
+  EXPECT_TRUE(modes.alternate && modes.cursorHidden);
+  ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "resumed without the key-wait mode";
+  expectWaiting();
+
+  pty->type("#");
+  ASSERT_TRUE(pty->expect("scelta: "));
+  expectScreenAsFound();
+  leave();
+}
+
+TEST_F(UrnaTerminalGraph, AResizeDrawsTheGraphAgainAtTheNewSize) {
+  reachGraph(100, 30);
+  EXPECT_GT(pictureExtent(pty->output()).lastRow, 12) << "the first picture must not fit";
+  pty->readFor(milliseconds(100));
+  const size_t before = pty->output().size();
+  pty->resize(40, 12);
+  ASSERT_TRUE(pty->expect("\x1b[0m")) << "the graph is not drawn again";
+  const Extent redrawn = pictureExtent(pty->output().substr(before));
+  EXPECT_GT(redrawn.moves, 0);
+  EXPECT_LE(redrawn.lastRow, 12);
+  EXPECT_LE(redrawn.lastColumn, 40);
+  expectWaiting();
+  pty->type("#");
+  ASSERT_TRUE(pty->expect("scelta: "));
+  expectScreenAsFound();
+  leave();
+}
+
+class UrnaTerminalGraphSignals : public UrnaTerminalGraph,
+                                 public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(UrnaTerminalGraphSignals, EndsByTheSignalWithTheModeAndTheScreenAsFound) {
+  const SignalCase& c = GetParam();
+  reachGraph();
+  if (c.typed.empty()) {
+    pty->signal(c.sent);
+  } else {
+    pty->type(c.typed);
+  }
+  const auto status = pty->waitExit();
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.expected) << *status;
+  EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode())) << "echo or line mode left off";
+  pty->readFor(milliseconds(100));
+  expectScreenAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UrnaTerminalGraphSignals,
+                         testing::Values(SignalCase{"CtrlC", true, "\x03", 0, SIGINT},
+                                         SignalCase{"CtrlBackslash", true, "\x1c", 0, SIGQUIT},
+                                         SignalCase{"Sigint", true, "", SIGINT, SIGINT},
+                                         SignalCase{"Sigterm", true, "", SIGTERM, SIGTERM},
+                                         SignalCase{"Sighup", true, "", SIGHUP, SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -204,6 +204,13 @@ void PtySession::signal(int sig) const {
   kill(pid_, sig);
 }
 
+void PtySession::resize(unsigned short columns, unsigned short rows) const {
+  winsize window{};
+  window.ws_col = columns;
+  window.ws_row = rows;
+  ioctl(master_, TIOCSWINSZ, &window);
+}
+
 void PtySession::collectEvents(Duration timeout) {
   pollfd ready{events_, POLLIN, 0};
   int wait = static_cast<int>(timeout.count());
@@ -248,4 +255,20 @@ bool keyWaitMode(const termios& mode) {
 
 bool lineMode(const termios& mode) {
   return (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
+ScreenModes screenModes(std::string_view output) {
+  ScreenModes modes;
+  for (size_t at = output.find("\x1b["); at != std::string_view::npos;
+       at = output.find("\x1b[", at + 2)) {
+    size_t end = at + 2;
+    while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7e)) ++end;
+    if (end == output.size()) break;
+    const std::string_view params = output.substr(at + 2, end - at - 2);
+    const char final = output[end];
+    if (params == "?1049" && (final == 'h' || final == 'l')) modes.alternate = final == 'h';
+    if (params == "?25" && (final == 'h' || final == 'l')) modes.cursorHidden = final == 'l';
+    if (final == 'm') modes.coloured = !(params.empty() || params == "0");
+  }
+  return modes;
 }

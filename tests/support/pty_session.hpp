@@ -53,6 +53,9 @@ class PtySession {
   bool waitForMode(const std::function<bool(const termios&)>& test, Duration timeout = kPatience);
 
   void signal(int sig) const;  // to the program alone
+  // A new size for the terminal, as a resized window gives it: the program learns of it by
+  // SIGWINCH.
+  void resize(unsigned short columns, unsigned short rows) const;
 
   // The next change of the program's state as a waitpid status (WIFSTOPPED, WIFCONTINUED,
   // WIFEXITED, WIFSIGNALED); nullopt when none came in time.
@@ -83,3 +86,12 @@ bool sameMode(const termios& a, const termios& b);
 bool keyWaitMode(const termios& mode);
 // The line mode a shell leaves: line editing and echo.
 bool lineMode(const termios& mode);
+
+// What the escape sequences in the output leave the terminal's screen in: the alternate
+// screen or the main one, the cursor hidden or shown, a colour still set or not.
+struct ScreenModes {
+  bool alternate = false;
+  bool cursorHidden = false;
+  bool coloured = false;
+};
+ScreenModes screenModes(std::string_view output);

@@ -131,47 +131,6 @@ TEST_F(UrnaTerminal, EndOfInputAtThePromptEndsWithOneLineBreak) {
   EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode()));
 }
 
-struct SignalCase {
-  const char* name;
-  bool inKeyWait;     // else at the menu prompt
-  std::string typed;  // a key that makes the terminal send the signal, or
-  int sent;           // the signal sent to the program
-  int expected;
-  friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class UrnaTerminalSignals : public UrnaTerminal, public testing::WithParamInterface<SignalCase> {};
-
-TEST_P(UrnaTerminalSignals, EndsByTheSignalWithTheModeAsFound) {
-  const SignalCase& c = GetParam();
-  start();
-  if (c.inKeyWait) {
-    reachKeyWait();
-  } else {
-    ASSERT_TRUE(pty->expect("scelta: "));
-    ASSERT_TRUE(pty->waitForMode(lineMode));
-  }
-  if (c.typed.empty()) {
-    pty->signal(c.sent);
-  } else {
-    pty->type(c.typed);
-  }
-  const auto status = pty->waitExit();
-  ASSERT_TRUE(status.has_value()) << "still running";
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.expected) << *status;
-  EXPECT_TRUE(sameMode(pty->mode(), pty->initialMode())) << "echo or line mode left off";
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, UrnaTerminalSignals,
-                         testing::Values(SignalCase{"CtrlCInKeyWait", true, "\x03", 0, SIGINT},
-                                         SignalCase{"CtrlBackslashInKeyWait", true, "\x1c", 0,
-                                                    SIGQUIT},
-                                         SignalCase{"SigintInKeyWait", true, "", SIGINT, SIGINT},
-                                         SignalCase{"SigtermInKeyWait", true, "", SIGTERM, SIGTERM},
-                                         SignalCase{"SighupInKeyWait", true, "", SIGHUP, SIGHUP},
-                                         SignalCase{"CtrlCAtThePrompt", false, "\x03", 0, SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 struct LocaleCase {
   const char* name;
   std::vector<std::string> locale;
@@ -341,12 +300,35 @@ TEST_F(UrnaTerminalGraph, AResizeDrawsTheGraphAgainAtTheNewSize) {
   leave();
 }
 
-class UrnaTerminalGraphSignals : public UrnaTerminalGraph,
-                                 public testing::WithParamInterface<SignalCase> {};
+struct SignalCase {
+  enum class At { Prompt, KeyWait, Graph };
+  const char* name;
+  At at;              // the menu prompt, the refusal's key wait, or the graph's key wait
+  std::string typed;  // a key that makes the terminal send the signal, or
+  int sent;           // the signal sent to the program
+  int expected;
+  friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST_P(UrnaTerminalGraphSignals, EndsByTheSignalWithTheModeAndTheScreenAsFound) {
+class UrnaTerminalSignals : public UrnaTerminalGraph,
+                            public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(UrnaTerminalSignals, EndsByTheSignalWithTheModeAndTheScreenAsFound) {
   const SignalCase& c = GetParam();
-  reachGraph();
+  switch (c.at) {
+    case SignalCase::At::Prompt:
+      start();
+      ASSERT_TRUE(pty->expect("scelta: "));
+      ASSERT_TRUE(pty->waitForMode(lineMode));
+      break;
+    case SignalCase::At::KeyWait:
+      start();
+      reachKeyWait();
+      break;
+    case SignalCase::At::Graph:
+      reachGraph();
+      break;
+  }
   if (c.typed.empty()) {
     pty->signal(c.sent);
   } else {
@@ -360,12 +342,20 @@ TEST_P(UrnaTerminalGraphSignals, EndsByTheSignalWithTheModeAndTheScreenAsFound) 
   expectScreenAsFound();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, UrnaTerminalGraphSignals,
-                         testing::Values(SignalCase{"CtrlC", true, "\x03", 0, SIGINT},
-                                         SignalCase{"CtrlBackslash", true, "\x1c", 0, SIGQUIT},
-                                         SignalCase{"Sigint", true, "", SIGINT, SIGINT},
-                                         SignalCase{"Sigterm", true, "", SIGTERM, SIGTERM},
-                                         SignalCase{"Sighup", true, "", SIGHUP, SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+using At = SignalCase::At;
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UrnaTerminalSignals,
+    testing::Values(SignalCase{"CtrlCInKeyWait", At::KeyWait, "\x03", 0, SIGINT},
+                    SignalCase{"CtrlBackslashInKeyWait", At::KeyWait, "\x1c", 0, SIGQUIT},
+                    SignalCase{"SigintInKeyWait", At::KeyWait, "", SIGINT, SIGINT},
+                    SignalCase{"SigtermInKeyWait", At::KeyWait, "", SIGTERM, SIGTERM},
+                    SignalCase{"SighupInKeyWait", At::KeyWait, "", SIGHUP, SIGHUP},
+                    SignalCase{"CtrlCAtThePrompt", At::Prompt, "\x03", 0, SIGINT},
+                    SignalCase{"CtrlCOnTheGraph", At::Graph, "\x03", 0, SIGINT},
+                    SignalCase{"CtrlBackslashOnTheGraph", At::Graph, "\x1c", 0, SIGQUIT},
+                    SignalCase{"SigintOnTheGraph", At::Graph, "", SIGINT, SIGINT},
+                    SignalCase{"SigtermOnTheGraph", At::Graph, "", SIGTERM, SIGTERM},
+                    SignalCase{"SighupOnTheGraph", At::Graph, "", SIGHUP, SIGHUP}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,7 +61,7 @@ after(async () => {
 });
 
 async function openPage(program) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 620 } });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${address}?programma=${program}`);
@@ -141,9 +141,9 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
   assert.deepEqual(rows.map(([, f]) => f), [1, 3, 6, 10, 12, 12, 10, 6, 3, 1]);
   await page.keyboard.press('Space');
   // The variances, then the two key waits that end the choice.
-  await converse(page, [['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }],
-    ['scelta:', '4']]);
-
+  await converse(page, [['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }]]);
+  await page.setViewportSize({ width: 1300, height: 1000 }); // room for twice the picture
+  await converse(page, [['scelta:', '4']]);
   await page.waitForSelector('#schermo-grafico:not([hidden])');
   // The left layout on 640 x 480: difx = (639 - 100) div rows, dify = (479 - 100) div rows.
   const difx = Math.trunc(539 / rows.length);
@@ -172,7 +172,7 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
     return { rendering: getComputedStyle(canvas).imageRendering, width: canvas.clientWidth };
   });
   assert.equal(shown.rendering, 'pixelated');
-  assert.equal(shown.width % 640, 0);
+  assert.equal(shown.width, 2 * 640);
   await page.screenshot({ path: path.join(docs, 'browser-graph.png') });
 
   await page.keyboard.press('x');

@@ -11,7 +11,7 @@ linux_build=${LINUX_BUILD:-build}
 build=build-windows
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make bsdutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -68,7 +68,13 @@ for program in urna scelta; do
 done
 
 echo "== platform-neutral suite and Windows tests under wine"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" </dev/null
+# On a pseudo-terminal, so that wine gives the tests a console: the console tests need one.
+# What the programs draw on that console is no part of the result, so it goes to a file.
+status=0
+script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error -j$jobs \
+  --output-log $work/ctest.log" /dev/null </dev/null >"$work/console.log" 2>&1 || status=$?
+cat "$work/ctest.log"
+[ "$status" -eq 0 ]
 
 echo "== piped runs: Windows and Linux programs byte for byte over the seed dialogues"
 if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then

@@ -1,0 +1,77 @@
+// Ctrl-C in the middle of a run gives the console back as it was found: the real program on
+// the tests' console, interrupted while it waits at its menu.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::wstring besideThisProgram(const wchar_t* name) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
+}
+
+DWORD modeOf(HANDLE handle) {
+  DWORD mode = 0;
+  GetConsoleMode(handle, &mode);
+  return mode;
+}
+
+// Ctrl-Break and closing the console window go through the same handler; wine delivers
+// neither when asked, so Ctrl-C stands for all three.
+TEST(ConsoleModes, CtrlCAtTheMenuLeavesThemAsFound) {
+  AllocConsole();  // where the tests run without one
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
+    GTEST_SKIP() << "no console here: run the tests on one (under wine: on a terminal)";
+  }
+  // Without the virtual-terminal mode, so that the program has something to switch on.
+  SetConsoleMode(output, modeOf(output) & ~DWORD{ENABLE_VIRTUAL_TERMINAL_PROCESSING});
+  const DWORD inputFound = modeOf(input);
+  const DWORD outputFound = modeOf(output);
+  // The interrupt is for the program, not for the test. (Ignoring it outright would pass
+  // the ignoring on to the program.)
+  const PHANDLER_ROUTINE taken = [](DWORD) -> BOOL { return TRUE; };
+  SetConsoleCtrlHandler(taken, TRUE);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  SetHandleInformation(input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + besideThisProgram(L"urna.exe") + L"\"";
+  ASSERT_NE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &startup, &process),
+            0);
+  bool changed = false;
+  for (int i = 0; i < 100 && !changed; ++i) {
+    Sleep(50);
+    changed = modeOf(output) != outputFound;
+  }
+  EXPECT_TRUE(changed) << "the program never switched the console's mode";
+  Sleep(200);  // at its menu, reading
+  GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "Ctrl-C did not end the program";
+  EXPECT_EQ(modeOf(output), outputFound);
+  EXPECT_EQ(modeOf(input), inputFound);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  SetConsoleCtrlHandler(taken, FALSE);
+  CloseHandle(input);
+  CloseHandle(output);
+}
+
+}  // namespace

@@ -217,7 +217,9 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
     ++conta[2 * kCifre + (k >> (2 * kBit))];
   }
-  constexpr uint32_t kLinea = 16;  // a cache line of floats
+  // Four cache lines per digit: the 2048 of them (512 KiB) stay in a second-level cache,
+  // and each goes out in one piece of 256 bytes.
+  constexpr uint32_t kLinea = 64;
   std::vector<float> linee(static_cast<size_t>(kCifre) * kLinea);
   std::vector<uint32_t> pieni(kCifre);
   float* src = lista;
@@ -232,8 +234,8 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
       c[b] = at;
       at += n;
     }
-    // Each digit's values gather in a line of their own and go out a line at a time:
-    // 2048 places written value by value would miss the cache and the page translations.
+    // Each digit's values gather in lines of their own and go out together: 2048 places
+    // written value by value would miss the cache and the page translations.
     std::fill(pieni.begin(), pieni.end(), 0);
     for (size_t i = 0; i < S; ++i) {
       const float x = src[i];

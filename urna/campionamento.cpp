@@ -81,6 +81,7 @@ void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urn
     righe(conteggio, tabella);
     return;
   }
+  std::vector<uint64_t>().swap(conteggio.slot);  // the count given up holds no memory
   const size_t S = static_cast<size_t>(u.comb);
   avanzamento.totale += 2.0 * static_cast<double>(S);
   float* lista = apriLista(spazio, S);

@@ -7,9 +7,6 @@ cd "$(dirname "$0")/.."
 build=build-web
 site=$build/site
 
-# Emscripten's tools load acorn from Debian's node folder, which a node not built by Debian
-# does not search by itself.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # node 18 and later have fetch(), which this Emscripten's loader then wrongly uses for files;
 # the tests under node run without it.
 emulator=node

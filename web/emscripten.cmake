@@ -18,3 +18,9 @@ endfunction()
 
 # GoogleTest is built from its sources (cmake/googletest_windows.cmake), without threads.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+
+# Emscripten's linker runs tools that load acorn from Debian's node folder, which a node not
+# built by Debian does not search by itself.
+if(EXISTS /usr/share/nodejs/acorn AND NOT DEFINED ENV{NODE_PATH})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()

@@ -175,7 +175,15 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
   assert.equal(shown.width, 2 * 640);
   await page.screenshot({ path: path.join(docs, 'browser-graph.png') });
 
+  await page.keyboard.press('Shift'); // a modifier alone is no key press
+  await page.waitForTimeout(200);
+  assert.equal(await page.isVisible('#grafico'), true);
   await page.keyboard.press('x');
+  await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
+  // Shown again, and ended by a click this time.
+  await converse(page, [['scelta:', '4']]);
+  await page.waitForSelector('#schermo-grafico:not([hidden])');
+  await page.click('#grafico');
   await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
   await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: 'Enter' }]]);
   assert.deepEqual(await exits(page), [{ program: 'urna', status: 0, reason: null }]);

@@ -1,45 +1,24 @@
-// The process console on Windows: words from standard input, text to standard output, each
-// either a console (read and written in wide characters) or a pipe, a file or NUL (bytes).
-// The console's modes are changed only while the program runs and always given back.
+// The console's back end on Windows: standard input and output, each either a console (read
+// and written in wide characters) or a pipe, a file or NUL (bytes). The console's modes and
+// screen are changed only while the program runs, and given back whatever ends it.
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <string>
 
-#include "charset.hpp"
 #include "escape_split.hpp"
-#include "escapes.hpp"
 #include "terminal.hpp"
+#include "terminal_backend.hpp"
+#include "terminal_core.hpp"
 #include "terminal_win32.hpp"
 #include "windows_input.hpp"
 
 namespace {
 
-constexpr size_t kFlushAt = 64 * 1024;
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// What the program changed on the console, and how to give it back: the output mode as found,
-// and the screen state the terminal graph sets (alternate screen, hidden cursor, colours).
-// Plain data, for the handler that runs on a thread of its own when the console is closed or
-// interrupted.
-struct Found {
-  HANDLE output = INVALID_HANDLE_VALUE;  // the screen buffer the program started on
-  DWORD outputMode = 0;
-  WORD attributes = 0;  // the colours found
-  volatile LONG modeChanged = 0;
-  volatile LONG sequences = 0;  // the console carries out control sequences itself
-  volatile LONG screenChanged = 0;
-  HANDLE volatile alternate = nullptr;  // the alternate screen made by hand, while shown
-};
-Found gFound;
-
-void writeWide(HANDLE output, std::wstring_view text) {
-  DWORD written = 0;
-  WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
+using Clock = std::chrono::steady_clock;
+using Input = TerminalBackend::Input;
 
 std::wstring widen(std::string_view text) {
   const int length =
@@ -49,35 +28,21 @@ std::wstring widen(std::string_view text) {
   return wide;
 }
 
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
+}
+
+DWORD waitTime(int milliseconds, Clock::time_point deadline) {
+  return milliseconds < 0 ? INFINITE : static_cast<DWORD>(millisecondsUntil(deadline));
+}
+
 void showCursor(HANDLE output, bool shown) {
   CONSOLE_CURSOR_INFO cursor;
   if (GetConsoleCursorInfo(output, &cursor) == 0) return;
   cursor.bVisible = shown ? TRUE : FALSE;
   SetConsoleCursorInfo(output, &cursor);
-}
-
-// Idempotent: the exit path and the handler may both come here.
-void giveBack() {
-  if (InterlockedExchange(&gFound.screenChanged, 0) != 0) {
-    if (gFound.sequences != 0) {
-      writeWide(gFound.output, widen(std::string(esc::graph::kResetColours) +
-                                     esc::graph::kCursorShow + esc::graph::kAlternateScreenOff));
-    } else {
-      SetConsoleActiveScreenBuffer(gFound.output);
-      SetConsoleTextAttribute(gFound.output, gFound.attributes);
-      showCursor(gFound.output, true);
-    }
-  }
-  if (InterlockedExchange(&gFound.modeChanged, 0) != 0) {
-    SetConsoleMode(gFound.output, gFound.outputMode);
-  }
-}
-
-// Ctrl-C, Ctrl-Break, the console window closed, the session ending: the console as found,
-// then the system's own handling ends the process.
-BOOL WINAPI onControl(DWORD) {
-  giveBack();
-  return FALSE;
 }
 
 // The colour number of a text colour sequence: 30 to 37 and 90 to 97 name the colours in
@@ -88,48 +53,41 @@ WORD consoleColour(int code) {
   return static_cast<WORD>(bright | (ansi & 1 ? 4 : 0) | (ansi & 2 ? 2 : 0) | (ansi & 4 ? 1 : 0));
 }
 
-// The output of a real console. Control sequences go to the console as they are where it
-// carries them out; elsewhere each is carried out here through the console's own calls.
-// Either way the screen state they set is recorded, so that it can be undone.
+// The screen of a real console. Control sequences go to the console as they are where it
+// carries them out (virtual-terminal processing); elsewhere each is carried out here through
+// the console's own calls: cursor moves, erasing, colours, a screen buffer of its own for the
+// alternate screen.
 class ConsoleScreen {
  public:
-  explicit ConsoleScreen(HANDLE output) {
-    gFound.output = output;
-    GetConsoleMode(output, &gFound.outputMode);
+  explicit ConsoleScreen(HANDLE output) : output_(output) {
+    GetConsoleMode(output_, &foundMode_);
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(output, &info) != 0) gFound.attributes = info.wAttributes;
-    SetConsoleCtrlHandler(onControl, TRUE);
-    const DWORD wanted =
-        gFound.outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-    if (wanted == gFound.outputMode) {
-      gFound.sequences = 1;
-    } else if (SetConsoleMode(output, wanted) != 0) {
-      gFound.sequences = 1;
-      gFound.modeChanged = 1;
-    }
-  }
-  ~ConsoleScreen() {
-    giveBack();
-    if (HANDLE alternate = gFound.alternate) {
-      gFound.alternate = nullptr;
-      CloseHandle(alternate);
-    }
-    SetConsoleCtrlHandler(onControl, FALSE);
+    if (GetConsoleScreenBufferInfo(output_, &info) != 0) foundAttributes_ = info.wAttributes;
+    const DWORD wanted = foundMode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    sequences_ = wanted == foundMode_ || SetConsoleMode(output_, wanted) != 0;
   }
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;
 
-  // False when the console no longer takes output.
+  // Back to the screen and the mode as found. Idempotent.
+  void giveBack() {
+    if (alternate_ != nullptr) switchScreen(false);
+    SetConsoleMode(output_, foundMode_);
+  }
+
+  // False when the console no longer takes output. A UTF-8 character or a sequence cut at
+  // the end waits for the rest.
   bool write(std::string_view utf8) {
+    held_ += utf8;
+    const size_t whole = wholeUtf8Prefix(held_);
+    const std::string ready = held_.substr(0, whole);
+    held_.erase(0, whole);
+    if (sequences_) return put(widen(ready));
     bool written = true;
-    for (const OutputPiece& piece : splitter_.feed(utf8)) {
+    for (const OutputPiece& piece : splitter_.feed(ready)) {
       if (piece.sequence.final == 0) {
         written = put(widen(piece.text)) && written;
-      } else if (gFound.sequences != 0) {
-        note(piece.sequence);
-        written = put(widen(piece.text.empty() ? encode(piece.sequence) : piece.text)) && written;
       } else {
-        note(piece.sequence);
         carryOut(piece.sequence);
       }
     }
@@ -144,10 +102,7 @@ class ConsoleScreen {
   }
 
  private:
-  HANDLE active() const {
-    HANDLE alternate = gFound.alternate;
-    return alternate != nullptr ? alternate : gFound.output;
-  }
+  HANDLE active() const { return alternate_ != nullptr ? alternate_ : output_; }
 
   bool put(std::wstring_view wide) {
     size_t done = 0;
@@ -163,30 +118,6 @@ class ConsoleScreen {
     return true;
   }
 
-  // The sequence as the console reads it, for a console that carries sequences out.
-  static std::string encode(const ControlSequence& sequence) {
-    std::string out = "\x1b[";
-    if (sequence.question) out += '?';
-    for (size_t i = 0; i < sequence.numbers.size(); ++i) {
-      if (i > 0) out += ';';
-      if (sequence.numbers[i] >= 0) out += std::to_string(sequence.numbers[i]);
-    }
-    out += sequence.final;
-    return out;
-  }
-
-  // The graph's sequences change the screen until it is given back.
-  static void note(const ControlSequence& sequence) {
-    const bool setsState = (sequence.question && sequence.final == 'h' &&
-                            sequence.number(0, 0) == 1049) ||
-                           (sequence.question && sequence.final == 'l' &&
-                            sequence.number(0, 0) == 25) ||
-                           (!sequence.question && sequence.final == 'm' &&
-                            sequence.number(0, 0) != 0);
-    if (setsState) InterlockedExchange(&gFound.screenChanged, 1);
-  }
-
-  // A console without sequences: each one through the console's own calls.
   void carryOut(const ControlSequence& sequence) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (GetConsoleScreenBufferInfo(active(), &info) == 0) return;
@@ -222,8 +153,8 @@ class ConsoleScreen {
         break;
       case 'm': {
         const int code = sequence.number(0, 0);
-        const WORD background = gFound.attributes & 0xF0;
-        SetConsoleTextAttribute(active(), code == 0 ? gFound.attributes
+        const WORD background = foundAttributes_ & 0xF0;
+        SetConsoleTextAttribute(active(), code == 0 ? foundAttributes_
                                                     : static_cast<WORD>(background |
                                                                         consoleColour(code)));
         break;
@@ -239,223 +170,253 @@ class ConsoleScreen {
     FillConsoleOutputAttribute(active(), attributes, cells, from, &done);
   }
 
-  // The alternate screen by hand: a screen buffer of its own, shown while the graph is.
   void switchScreen(bool on) {
-    if (on && gFound.alternate == nullptr) {
+    if (on && alternate_ == nullptr) {
       HANDLE alternate = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                    CONSOLE_TEXTMODE_BUFFER, nullptr);
       if (alternate == INVALID_HANDLE_VALUE) return;
       SetConsoleActiveScreenBuffer(alternate);
-      gFound.alternate = alternate;
-    } else if (!on && gFound.alternate != nullptr) {
-      HANDLE alternate = gFound.alternate;
-      SetConsoleActiveScreenBuffer(gFound.output);
-      gFound.alternate = nullptr;
-      CloseHandle(alternate);
+      alternate_ = alternate;
+    } else if (!on && alternate_ != nullptr) {
+      SetConsoleActiveScreenBuffer(output_);
+      CloseHandle(alternate_);
+      alternate_ = nullptr;
     }
   }
 
+  const HANDLE output_;
+  DWORD foundMode_ = 0;
+  WORD foundAttributes_ = 0;
+  bool sequences_ = false;
+  HANDLE alternate_ = nullptr;  // the alternate screen made by hand, while it is shown
+  std::string held_;
   EscapeSplitter splitter_;
 };
 
-class WindowsConsole final : public Console {
+// What the program has changed on the console, for the handler that runs on a thread of its
+// own when the console is interrupted or closed: the screen state's undo, the screen and
+// the input's mode as found. The lock keeps the handler's writes apart from the program's.
+struct Record {
+  std::mutex lock;
+  ConsoleScreen* screen = nullptr;
+  std::string undo;
+  HANDLE input = nullptr;
+  DWORD inputMode = 0;
+  bool inputChanged = false;
+};
+Record gRecord;
+
+// Everything back as found; idempotent. Called with the lock held.
+void giveBackLocked() {
+  if (gRecord.screen != nullptr) {
+    if (!gRecord.undo.empty()) gRecord.screen->write(gRecord.undo);
+    gRecord.undo.clear();
+    gRecord.screen->giveBack();
+  }
+  if (gRecord.inputChanged) {
+    SetConsoleMode(gRecord.input, gRecord.inputMode);
+    gRecord.inputChanged = false;
+  }
+}
+
+// Ctrl-C, Ctrl-Break, the console window closed, the session ending: the console as found,
+// then the system's own handling ends the process. The lock is kept, so that the program
+// writes nothing more on the way out.
+BOOL WINAPI onControl(DWORD) {
+  gRecord.lock.lock();
+  giveBackLocked();
+  return FALSE;
+}
+
+class WindowsBackend final : public TerminalBackend {
  public:
-  WindowsConsole()
+  WindowsBackend()
       : input_(GetStdHandle(STD_INPUT_HANDLE)),
         output_(GetStdHandle(STD_OUTPUT_HANDLE)),
         inputConsole_(isConsoleHandle(input_)),
         outputConsole_(isConsoleHandle(output_)),
+        inputPipe_(!inputConsole_ && GetFileType(input_) == FILE_TYPE_PIPE),
         utf8Bytes_(GetConsoleOutputCP() == CP_UTF8) {
-    if (outputConsole_) screen_ = std::make_unique<ConsoleScreen>(output_);
+    if (outputConsole_) screen_.emplace(output_);
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    gRecord.screen = screen_ ? &*screen_ : nullptr;
+    gRecord.input = input_;
+    if (inputConsole_ || outputConsole_) SetConsoleCtrlHandler(onControl, TRUE);
   }
 
-  ~WindowsConsole() override { flush(); }
+  ~WindowsBackend() override {
+    if (inputConsole_ || outputConsole_) SetConsoleCtrlHandler(onControl, FALSE);
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    giveBackLocked();
+    gRecord.screen = nullptr;
+  }
 
-  void clearScreen() override { append(esc::kClearScreen); }
-
-  // A console is written in wide characters, whatever its code page; redirected output gets
-  // the code page 437 bytes of the letters, unless the console is set to UTF-8.
-  void write(std::string_view text) override {
-    if (outputConsole_ || utf8Bytes_) {
-      append(text);
-    } else {
-      append(toCodePage437(text));
+  Read read(char* into, size_t room, int milliseconds) override {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    while (bytes_.empty()) {
+      const Input got = !inputConsole_ ? readBytes(milliseconds, deadline)
+                        : keyWait_     ? readKey(milliseconds, deadline)
+                                       : readLine(milliseconds);
+      if (got != Input::Bytes) return {got, 0};
     }
+    const size_t count = std::min(room, bytes_.size());
+    bytes_.copy(into, count);
+    bytes_.erase(0, count);
+    return {Input::Bytes, count};
   }
 
-  std::optional<std::string> readWord() override {
-    flush();
-    if (outputFailed_) return std::nullopt;
-    std::string word;
-    for (;;) {
-      if (pos_ == words_.size() && !fill()) {
-        if (word.empty()) return std::nullopt;
-        return word;
+  bool write(std::string_view bytes) override {
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    if (screen_) return screen_->write(bytes);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD put = 0;
+      if (WriteFile(output_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
+                    nullptr) == 0 ||
+          put == 0) {
+        return false;
       }
-      const char c = words_[pos_];
-      if (isSpace(c) && !word.empty()) return word;
-      ++pos_;
-      if (!isSpace(c)) word += c;
+      done += put;
     }
+    return true;
   }
 
-  bool waitKey() override { return awaitKey(nullptr, INFINITE) == Key::Pressed; }
-  Key waitKeyFor(int milliseconds) override {
-    return awaitKey(nullptr, static_cast<DWORD>(std::max(0, milliseconds)));
-  }
-  Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
-    return awaitKey(&elsewhere, static_cast<DWORD>(std::max(1, sliceMilliseconds)));
-  }
-
-  bool isTerminal() const override { return outputConsole_; }
-  bool unicode() const override { return outputConsole_ || utf8Bytes_; }
-  std::optional<Size> size() const override {
+  bool inputIsTerminal() const override { return inputConsole_; }
+  bool outputIsTerminal() const override { return outputConsole_; }
+  std::optional<Console::Size> size() const override {
     return screen_ ? screen_->size() : std::nullopt;
+  }
+  // A console is written in wide characters, so whatever its code page it gets UTF-8 here.
+  // Redirected output gets the code page 437 bytes of the letters, unless the console is set
+  // to UTF-8.
+  Charset charset() const override {
+    return outputConsole_ || utf8Bytes_ ? Charset::Utf8 : Charset::CodePage437;
+  }
+
+  // Keys are read as the console's input events, which nothing echoes, so the console's own
+  // modes stay as they are, but for the events of a resized window.
+  bool enterKeyWait() override {
+    if (!inputConsole_) return false;
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    DWORD mode = 0;
+    if (GetConsoleMode(input_, &mode) != 0 && (mode & ENABLE_WINDOW_INPUT) == 0) {
+      gRecord.inputMode = mode;
+      gRecord.inputChanged = SetConsoleMode(input_, mode | ENABLE_WINDOW_INPUT) != 0;
+    }
+    keyWait_ = true;
+    return true;
+  }
+  void leaveKeyWait() override {
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    if (gRecord.inputChanged) SetConsoleMode(input_, gRecord.inputMode);
+    gRecord.inputChanged = false;
+    keyWait_ = false;
+    bytes_.clear();  // what is left of the key's bytes belongs to no word
+  }
+
+  void recordScreen(std::string_view undo, std::string_view) override {
+    const std::lock_guard<std::mutex> hold(gRecord.lock);
+    gRecord.undo = undo;
   }
 
  private:
-  // Key::Pressed at once when the input is no console: a piped run never pauses.
-  Key awaitKey(const std::function<bool()>* elsewhere, DWORD milliseconds) {
-    flush();
-    if (outputFailed_ || keysEnded_) return Key::Ended;
-    if (!inputConsole_) return Key::Pressed;
-    takeTypedLines();
+  // A line from the console; with no time to wait, only one already typed whole.
+  Input readLine(int milliseconds) {
+    if (wide_.ended()) return Input::Ended;
+    if (milliseconds >= 0 && !lineTyped()) return Input::TimedOut;
+    wchar_t buffer[1024];
+    DWORD got = 0;
+    if (ReadConsoleW(input_, buffer, 1024, &got, nullptr) == 0) return Input::Ended;
+    if (got == 0) {
+      // Ctrl-C stops the read; the handler is ending the process meanwhile.
+      Sleep(10);
+      return Input::TimedOut;
+    }
+    bytes_ += wide_.feed(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), got));
+    return bytes_.empty() && wide_.ended() ? Input::Ended : Input::Bytes;
+  }
+
+  // Whether a line ended with Enter waits among the console's input events.
+  bool lineTyped() const {
+    DWORD count = 0;
+    if (GetNumberOfConsoleInputEvents(input_, &count) == 0 || count == 0) return false;
+    std::basic_string<INPUT_RECORD> records(count, INPUT_RECORD{});
+    DWORD got = 0;
+    if (PeekConsoleInputW(input_, records.data(), count, &got) == 0) return false;
+    return std::any_of(records.begin(), records.begin() + got, [](const INPUT_RECORD& record) {
+      return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+             record.Event.KeyEvent.uChar.UnicodeChar == L'\r';
+    });
+  }
+
+  // One key press from the console's events, as the bytes a terminal would send for it.
+  Input readKey(int milliseconds, Clock::time_point deadline) {
     for (;;) {
-      if (elsewhere != nullptr && (*elsewhere)()) return Key::Pressed;
-      const DWORD waited = WaitForSingleObject(input_, milliseconds);
-      if (waited == WAIT_TIMEOUT) {
-        if (elsewhere == nullptr) return Key::TimedOut;
-        continue;
-      }
-      if (waited != WAIT_OBJECT_0) break;
+      const DWORD waited = WaitForSingleObject(input_, waitTime(milliseconds, deadline));
+      if (waited == WAIT_TIMEOUT) return Input::TimedOut;
+      if (waited != WAIT_OBJECT_0) return Input::Ended;
       INPUT_RECORD record;
       DWORD got = 0;
-      if (ReadConsoleInputW(input_, &record, 1, &got) == 0) break;
-      if (got == 0 || record.EventType != KEY_EVENT) continue;
+      if (ReadConsoleInputW(input_, &record, 1, &got) == 0) return Input::Ended;
+      if (got == 0) continue;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        const std::lock_guard<std::mutex> hold(gRecord.lock);
+        if (!gRecord.undo.empty()) return Input::Redraw;
+        continue;
+      }
+      if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       const ConsoleKeyEvent event{key.bKeyDown != 0, key.wVirtualKeyCode,
                                   static_cast<char16_t>(key.uChar.UnicodeChar),
                                   key.dwControlKeyState};
       switch (decodeKeyEvent(event)) {
         case KeyMeaning::Pressed:
-          return Key::Pressed;
+          bytes_ = keyBytes(event);
+          return Input::Bytes;
         case KeyMeaning::Interrupt:
-          // The console passes Ctrl-C as a key only when its own handling is off; it ends
-          // the process the way it always does.
+          // The console hands Ctrl-C over as a key only when its own handling is off;
+          // it then ends the process the way it always does.
           GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
           continue;
         case KeyMeaning::Ignored:
           continue;
       }
     }
-    keysEnded_ = true;
-    wordsEnded_ = true;
-    return Key::Ended;
   }
 
-  // Lines typed ahead and completed with Enter are words for the next prompts, not key
-  // presses: they are read as lines before the wait looks at single keys.
-  void takeTypedLines() {
-    while (!wordsEnded_ && lineWaiting()) {
-      if (!fill()) break;
+  // Bytes from a pipe, a file or NUL. A pipe is looked at before it is read, so that a read
+  // with a time limit keeps it.
+  Input readBytes(int milliseconds, Clock::time_point deadline) {
+    while (inputPipe_ && milliseconds >= 0) {
+      DWORD available = 0;
+      if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) == 0) {
+        return Input::Ended;
+      }
+      if (available > 0) break;
+      if (millisecondsUntil(deadline) == 0) return Input::TimedOut;
+      Sleep(5);
     }
-  }
-
-  bool lineWaiting() const {
-    DWORD count = 0;
-    if (GetNumberOfConsoleInputEvents(input_, &count) == 0 || count == 0) return false;
-    std::basic_string<INPUT_RECORD> records(count, INPUT_RECORD{});
+    char buffer[4096];
     DWORD got = 0;
-    if (PeekConsoleInputW(input_, records.data(), count, &got) == 0) return false;
-    for (DWORD i = 0; i < got; ++i) {
-      const INPUT_RECORD& record = records[i];
-      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
-          record.Event.KeyEvent.uChar.UnicodeChar == L'\r') {
-        return true;
-      }
+    if (ReadFile(input_, buffer, sizeof buffer, &got, nullptr) == 0 || got == 0) {
+      return Input::Ended;
     }
-    return false;
+    bytes_.append(buffer, got);
+    return Input::Bytes;
   }
-
-  // More words: a line from the console, or whatever a pipe or a file has.
-  bool fill() {
-    while (!wordsEnded_) {
-      words_.erase(0, pos_);
-      pos_ = 0;
-      if (inputConsole_) {
-        wchar_t buffer[1024];
-        DWORD got = 0;
-        if (ReadConsoleW(input_, buffer, 1024, &got, nullptr) == 0) {
-          wordsEnded_ = true;
-          break;
-        }
-        if (got == 0) {
-          // Ctrl-C stops the read; the handler is ending the process meanwhile.
-          Sleep(10);
-          continue;
-        }
-        words_ += wide_.feed(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), got));
-        if (wide_.ended()) wordsEnded_ = true;
-        if (!words_.empty()) return true;
-      } else {
-        char buffer[4096];
-        DWORD got = 0;
-        if (ReadFile(input_, buffer, sizeof buffer, &got, nullptr) == 0 || got == 0) {
-          wordsEnded_ = true;
-          break;
-        }
-        words_.append(buffer, got);
-        return true;
-      }
-    }
-    return pos_ < words_.size();
-  }
-
-  void append(std::string_view text) {
-    if (outputFailed_) return;
-    pending_ += text;
-    if (pending_.size() >= kFlushAt) flush();
-  }
-
-  void flush() {
-    if (pending_.empty() || outputFailed_) return;
-    if (outputConsole_) {
-      const size_t whole = wholeUtf8Prefix(pending_);
-      if (!screen_->write(std::string_view(pending_).substr(0, whole))) outputFailed_ = true;
-      pending_.erase(0, whole);
-      return;
-    }
-    size_t done = 0;
-    while (done < pending_.size()) {
-      DWORD put = 0;
-      if (WriteFile(output_, pending_.data() + done, static_cast<DWORD>(pending_.size() - done), &put,
-                    nullptr) == 0 ||
-          put == 0) {
-        outputFailed_ = true;
-        break;
-      }
-      done += put;
-    }
-    pending_.clear();
-  }
-
 
   const HANDLE input_;
   const HANDLE output_;
   const bool inputConsole_;
   const bool outputConsole_;
+  const bool inputPipe_;
   const bool utf8Bytes_;  // redirected output in UTF-8, for a console set to it
-  std::unique_ptr<ConsoleScreen> screen_;  // when the output is a console
+  std::optional<ConsoleScreen> screen_;  // when the output is a console
 
-  std::string words_;  // words typed but not read yet
-  size_t pos_ = 0;
+  bool keyWait_ = false;
+  std::string bytes_;  // read and not handed over yet
   WideToUtf8 wide_;
-  bool wordsEnded_ = false;
-  bool keysEnded_ = false;
-
-  std::string pending_;
-  bool outputFailed_ = false;
 };
 
 }  // namespace
@@ -467,5 +428,5 @@ bool isConsoleHandle(void* handle) {
 }
 
 std::unique_ptr<Console> openTerminalConsole() {
-  return std::make_unique<WindowsConsole>();
+  return consoleOver(std::make_unique<WindowsBackend>());
 }

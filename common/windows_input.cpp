@@ -71,6 +71,44 @@ KeyMeaning decodeKeyEvent(const ConsoleKeyEvent& event) {
   return isModifierKey(event.virtualKey) ? KeyMeaning::Ignored : KeyMeaning::Pressed;
 }
 
+std::string keyBytes(const ConsoleKeyEvent& event) {
+  std::string bytes;
+  if (event.character != 0) {
+    const bool surrogate = event.character >= 0xD800 && event.character <= 0xDFFF;
+    appendUtf8(bytes, surrogate ? kReplacement : event.character);
+    return bytes;
+  }
+  const uint16_t key = event.virtualKey;
+  switch (key) {
+    case 0x26:
+      return "\x1b[A";  // up
+    case 0x28:
+      return "\x1b[B";  // down
+    case 0x27:
+      return "\x1b[C";  // right
+    case 0x25:
+      return "\x1b[D";  // left
+    case 0x24:
+      return "\x1b[H";  // Home
+    case 0x23:
+      return "\x1b[F";  // End
+    case 0x2D:
+      return "\x1b[2~";  // Insert
+    case 0x2E:
+      return "\x1b[3~";  // Delete
+    case 0x21:
+      return "\x1b[5~";  // Page Up
+    case 0x22:
+      return "\x1b[6~";  // Page Down
+    default:
+      break;
+  }
+  // F1 to F12, with the gaps of the terminal's numbering.
+  constexpr int kFunctionCodes[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  const int function = key >= 0x70 && key <= 0x7B ? kFunctionCodes[key - 0x70] : 0;
+  return "\x1b[" + std::to_string(function) + "~";
+}
+
 std::string WideToUtf8::feed(std::u16string_view wide) {
   std::string out;
   for (const char16_t unit : wide) {

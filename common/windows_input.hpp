@@ -43,6 +43,11 @@ enum class KeyMeaning {
 // release is the key press.
 KeyMeaning decodeKeyEvent(const ConsoleKeyEvent& event);
 
+// The bytes a terminal sends for the key of a key press, as the console's key decoding reads
+// them: the UTF-8 of its character, or the escape sequence of an arrow, an editing or a
+// function key; a key of no other kind is a sequence that names no key (still one press).
+std::string keyBytes(const ConsoleKeyEvent& event);
+
 // Wide-character text from the console turned into UTF-8, a read at a time. A surrogate pair
 // may come split over two reads; a surrogate without its other half becomes U+FFFD.
 // Ctrl-Z (U+001A) ends the input, as the end of a file: the text before it still counts.

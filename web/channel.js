@@ -17,6 +17,9 @@
   const WAITING = 8;  // 1 while the worker waits for input with no time limit
   const SLOTS = 10;
   const RING = 1 << 16;
+  const MASK = RING - 1;
+  // The counters run on past 2^31 and wrap; differences and ring positions are taken in 32-bit
+  // arithmetic (`| 0`, `& MASK`), which stays right across the wrap.
   // Output posted but not drawn yet, at most: a table of millions of rows then costs the page
   // no more memory than this, and the program waits for the terminal.
   const AHEAD = 1 << 20;
@@ -40,8 +43,10 @@
     write(bytes) {
       const written = Atomics.load(this.slots, WRITTEN);
       const read = Atomics.load(this.slots, READ);
-      if (Atomics.load(this.slots, CLOSED) || bytes.length > RING - (written - read)) return false;
-      for (let i = 0; i < bytes.length; ++i) this.ring[(written + i) % RING] = bytes[i];
+      if (Atomics.load(this.slots, CLOSED) || bytes.length > RING - ((written - read) | 0)) {
+        return false;
+      }
+      for (let i = 0; i < bytes.length; ++i) this.ring[(written + i) & MASK] = bytes[i];
       Atomics.store(this.slots, WRITTEN, written + bytes.length);
       Atomics.notify(this.slots, WRITTEN);
       return true;
@@ -79,8 +84,8 @@
         const written = Atomics.load(this.slots, WRITTEN);
         const read = Atomics.load(this.slots, READ);
         if (written !== read) {
-          const count = Math.min(buffer.length, written - read);
-          for (let i = 0; i < count; ++i) buffer[i] = this.ring[(read + i) % RING];
+          const count = Math.min(buffer.length, (written - read) | 0);
+          for (let i = 0; i < count; ++i) buffer[i] = this.ring[(read + i) & MASK];
           Atomics.store(this.slots, READ, read + count);
           return count;
         }
@@ -96,11 +101,11 @@
     // Counts output just posted, and waits while the terminal is too far behind; false when
     // the input is closed meanwhile (nobody is looking any more).
     sent(count) {
-      const sent = Atomics.add(this.slots, SENT, count) + count;
+      const sent = (Atomics.add(this.slots, SENT, count) + count) | 0;
       for (;;) {
         if (this.closed()) return false;
         const shown = Atomics.load(this.slots, SHOWN);
-        if (sent - shown <= AHEAD) return true;
+        if (((sent - shown) | 0) <= AHEAD) return true;
         Atomics.wait(this.slots, SHOWN, shown, 100);
       }
     }

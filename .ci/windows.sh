@@ -11,7 +11,8 @@ linux_build=${LINUX_BUILD:-build}
 build=build-windows
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb libgtest-dev cmake make bsdutils)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake make
+          bsdutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -75,6 +76,12 @@ script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=e
   --output-log $work/ctest.log" /dev/null </dev/null >"$work/console.log" 2>&1 || status=$?
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
+# Here the window and the console must be there: their tests may not skip for want of them.
+if grep -E '(WindowScreen|WindowMessages|ConsoleModes|ConsoleHandle).*(Skipped|Not Run)' \
+  "$work/ctest.log"; then
+  echo "the window or the console tests did not run"
+  exit 1
+fi
 
 echo "== piped runs: Windows and Linux programs byte for byte over the seed dialogues"
 if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then

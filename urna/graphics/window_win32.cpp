@@ -2,11 +2,13 @@
 // sixteen colours, blown up by whole pixels. Only this file knows the Windows window calls.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "memory_screen.hpp"
 #include "palette.hpp"
 #include "window_screen.hpp"
+#include "windows_input.hpp"
 
 namespace {
 
@@ -14,30 +16,6 @@ namespace {
 constexpr int kSliceMilliseconds = 20;
 constexpr const wchar_t* kClassName = L"urna";
 constexpr const wchar_t* kTitle = L"urna";
-
-// Keys that only change another key: pressed alone (Alt on the way to Alt-Tab, Shift,
-// Ctrl, the Windows keys, the locks) they do not answer the wait.
-bool modifierOnly(WPARAM key) {
-  switch (key) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-    case VK_LMENU:
-    case VK_RMENU:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The canvas's own layout as a bitmap header: 640 x 480, top row first, one byte per pixel
 // holding the colour number, and the sixteen colours as its colour table.
@@ -130,7 +108,8 @@ class WindowScreen final : public MemoryScreen {
     switch (message) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (!modifierOnly(w)) answered_ = true;
+        // Alt on its way to Alt-Tab, Shift, Ctrl and the like alone are no answer.
+        if (!isModifierKey(static_cast<uint16_t>(w))) answered_ = true;
         return 0;
       case WM_CLOSE:  // the window goes with closegraph, not before
         answered_ = true;

@@ -86,10 +86,10 @@ KeyPress tildeKey(int number) {
     default:
       break;
   }
-  // F1 to F12 are numbered with gaps: 11-15, 17-21, 23-24.
-  constexpr int kFunctionCodes[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
-  const auto* at = std::find(std::begin(kFunctionCodes), std::end(kFunctionCodes), number);
-  if (at != std::end(kFunctionCodes)) return function(static_cast<int>(at - kFunctionCodes) + 1);
+  const auto* at = std::find(std::begin(kFunctionKeyCodes), std::end(kFunctionKeyCodes), number);
+  if (at != std::end(kFunctionKeyCodes)) {
+    return function(static_cast<int>(at - kFunctionKeyCodes) + 1);
+  }
   return named(Name::Other);
 }
 

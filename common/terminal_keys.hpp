@@ -30,6 +30,9 @@ struct KeyPress {
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
+// The numbers n of F1 to F12 in ESC [ n ~, with the gaps of the terminals' numbering.
+inline constexpr int kFunctionKeyCodes[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+
 // Turns bytes into key presses, keeping a key whose bytes are split across reads. Without
 // UTF-8 every byte that starts no escape sequence is one key.
 class KeyDecoder {

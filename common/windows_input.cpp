@@ -2,6 +2,8 @@
 // from the Windows calls so that the rules are plain functions.
 #include "windows_input.hpp"
 
+#include "terminal_keys.hpp"
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -103,9 +105,7 @@ std::string keyBytes(const ConsoleKeyEvent& event) {
     default:
       break;
   }
-  // F1 to F12, with the gaps of the terminal's numbering.
-  constexpr int kFunctionCodes[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
-  const int function = key >= 0x70 && key <= 0x7B ? kFunctionCodes[key - 0x70] : 0;
+  const int function = key >= 0x70 && key <= 0x7B ? kFunctionKeyCodes[key - 0x70] : 0;  // F1-F12
   return "\x1b[" + std::to_string(function) + "~";
 }
 

@@ -72,8 +72,9 @@ echo "== platform-neutral suite and Windows tests under wine"
 # On a pseudo-terminal, so that wine gives the tests a console: the console tests need one.
 # What the programs draw on that console is no part of the result, so it goes to a file.
 status=0
-script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error -j$jobs \
-  --output-log $work/ctest.log" /dev/null </dev/null >"$work/console.log" 2>&1 || status=$?
+script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error \
+  --timeout 300 -j$jobs --output-log $work/ctest.log" /dev/null </dev/null \
+  >"$work/console.log" 2>&1 || status=$?
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
 # Here the window and the console must be there: their tests may not skip for want of them.
@@ -94,7 +95,7 @@ for program in urna scelta; do
   for seed in tests/fuzz/corpus/"$program"/*; do
     # No display for either: choice 4 refuses in both, as any piped run without one does.
     env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" 2>/dev/null || true
-    env -u DISPLAY wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" 2>/dev/null || true
+    env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" 2>/dev/null || true
     compared=$((compared + 1))
     if ! cmp -s "$work/linux.out" "$work/windows.out"; then
       differ=$((differ + 1))

@@ -7,14 +7,8 @@ cd "$(dirname "$0")/.."
 build=build-web
 site=$build/site
 
-# node 18 and later have fetch(), which this Emscripten's loader then wrongly uses for files;
-# the tests under node run without it.
-emulator=node
-if node --no-experimental-fetch -e 0 2>/dev/null; then emulator="node;--no-experimental-fetch"; fi
-
 # shellcheck disable=SC2086
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" \
-  ${CMAKE_ARGS:-} >/dev/null
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 if [ "${1:-}" = "--all" ]; then
   cmake --build "$build" -j"${JOBS:-6}"
 else

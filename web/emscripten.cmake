@@ -24,3 +24,8 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 if(EXISTS /usr/share/nodejs/acorn AND NOT DEFINED ENV{NODE_PATH})
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
+
+# Test programs run under node as it is: emcmake's default adds a flag that node 16 and later
+# refuse (--experimental-wasm-threads).
+find_program(NODE_EXECUTABLE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_EXECUTABLE})

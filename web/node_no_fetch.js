@@ -1,0 +1,4 @@
+// Put ahead of the test programs, which run under node only: this Emscripten loads the .wasm
+// file with fetch() wherever fetch exists, which under node fails for a file path; without it
+// the loader reads the file. (The declaration hides node's global fetch in this script.)
+var fetch;

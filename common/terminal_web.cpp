@@ -13,13 +13,11 @@
 // The host's side, in JavaScript (web/worker.js lists what a host gives).
 // Up to `size` bytes into `buffer`: how many, 0 when the time ran out first, -1 when the input
 // has ended. A negative time waits for ever.
-EM_JS(int, webRead, (char* buffer, int size, int milliseconds), {
-  return Module.host.read(HEAPU8.subarray(buffer, buffer + size), milliseconds);
-});
+EM_JS(int, webRead, (char* buffer, int size, int milliseconds),
+      { return Module.host.read(HEAPU8.subarray(buffer, buffer + size), milliseconds); });
 // False when nobody can see the output any more.
-EM_JS(int, webWrite, (const char* data, int size), {
-  return Module.host.write(HEAPU8.slice(data, data + size)) ? 1 : 0;
-});
+EM_JS(int, webWrite, (const char* data, int size),
+      { return Module.host.write(HEAPU8.slice(data, data + size)) ? 1 : 0; });
 EM_JS(int, webIsTerminal, (), { return Module.host && Module.host.terminal ? 1 : 0; });
 EM_JS(int, webColumns, (), { return Module.host.columns ? Module.host.columns() : 0; });
 EM_JS(int, webRows, (), { return Module.host.rows ? Module.host.rows() : 0; });

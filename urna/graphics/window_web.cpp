@@ -9,12 +9,11 @@
 #include "palette.hpp"
 #include "window_screen.hpp"
 
-// The host's side (web/host.js): whether it can show a picture, show one (red, green, blue
-// and opacity per pixel, row by row), and put it away.
+// The host's side (web/worker.js lists what a host gives): whether it can show a picture,
+// show one (red, green, blue and opacity per pixel, row by row), and put it away.
 EM_JS(int, webCanShowGraph, (), { return Module.host && Module.host.showGraph ? 1 : 0; });
-EM_JS(void, webShowGraph, (const unsigned char* rgba, int width, int height), {
-  Module.host.showGraph(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, webShowGraph, (const unsigned char* rgba, int width, int height),
+      { Module.host.showGraph(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, webCloseGraph, (), { Module.host.closeGraph(); });
 
 namespace {

@@ -13,15 +13,7 @@ export JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 packages=(emscripten chromium cmake make libgtest-dev)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+.ci/install.sh "${packages[@]}"
 
 seconds() { echo $(( $(date +%s) - $1 )); }
 

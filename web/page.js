@@ -31,19 +31,19 @@ let run = null; // the program running now: { program, worker, channel, tty, end
 // What the tests look at: each program's end, and the terminal's text.
 const page = {
   exits: [],
-  echoes: [], // milliseconds from each key typed to its echo in the terminal
-
+  echoes: [], // milliseconds from each key typed to its echo in the terminal, the last 1000
   terminal,
   // Whether the program waits for a single key now.
   keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
   // Whether it waits for typing (a word or a key) with everything typed so far read.
   waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
-  // The lines on the screen now, and every line of the terminal, scrolled off ones included.
+  // The lines of the screen as the program last left it, and every line of the terminal,
+  // scrolled off ones included.
   screen() {
     const buffer = terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < terminal.rows; ++i) {
-      lines.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+      lines.push(buffer.getLine(buffer.baseY + i)?.translateToString(true) ?? '');
     }
     return lines.join('\n');
   },
@@ -71,7 +71,10 @@ function start(program) {
   current.tty = new LineDiscipline({
     echo: (text) => {
       const typed = performance.now();
-      terminal.write(text, () => page.echoes.push(performance.now() - typed));
+      terminal.write(text, () => {
+        page.echoes.push(performance.now() - typed);
+        if (page.echoes.length > 1000) page.echoes.shift();
+      });
     },
     deliver: (bytes) => channel.write(bytes),
     interrupt: () => close(current),

@@ -79,8 +79,8 @@ script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=e
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
 # Here the window and the console must be there: their tests may not skip for want of them.
-if grep -E '(WindowScreen|WindowMessages|ConsoleModes|ConsoleHandle).*(Skipped|Not Run)' \
-  "$work/ctest.log"; then
+needed='(WindowScreen|WindowMessages|ConsoleModes|ConsoleHandle|OnTheConsole)'
+if grep -E "$needed.*(Skipped|Not Run)" "$work/ctest.log"; then
   echo "the window or the console tests did not run"
   exit 1
 fi

@@ -11,8 +11,8 @@ linux_build=${LINUX_BUILD:-build}
 build=build-windows
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake make
-          bsdutils)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
+          make bsdutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -62,7 +62,7 @@ cmake --build "$build" -j"$jobs"
 echo "== the executables need no DLL beyond the system's"
 for program in urna scelta; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$build/bin/$program.exe" | sed -n 's/^\s*DLL Name: //p')
-  extra=$(echo "$dlls" | grep -v -i -x -E 'kernel32\.dll|user32\.dll|gdi32\.dll|msvcrt\.dll' || true)
+  extra=$(echo "$dlls" | grep -v -i -x -E '(kernel32|user32|gdi32|msvcrt)\.dll' || true)
   if [ -n "$extra" ]; then
     echo "$program.exe needs: $extra"
     exit 1
@@ -95,12 +95,17 @@ differ=0
 for program in urna scelta; do
   for seed in tests/fuzz/corpus/"$program"/*; do
     # No display for either: choice 4 refuses in both, as any piped run without one does.
-    env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" 2>/dev/null || true
-    env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" 2>/dev/null || true
+    linux_status=0
+    windows_status=0
+    env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
+      2>/dev/null || linux_status=$?
+    env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" \
+      2>/dev/null || windows_status=$?
     compared=$((compared + 1))
-    if ! cmp -s "$work/linux.out" "$work/windows.out"; then
+    if ! cmp -s "$work/linux.out" "$work/windows.out" || [ "$linux_status" -ne "$windows_status" ]
+    then
       differ=$((differ + 1))
-      echo "differs: $seed"
+      echo "differs: $seed (exit status $linux_status on Linux, $windows_status on Windows)"
       cmp "$work/linux.out" "$work/windows.out" || true
     fi
   done

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Side by side: urna and the same work in numpy, plain Python and R, whole processes on
-one core, output to /dev/null. Usage, from the repository:
+one core (pinned as taskset pins them), output to /dev/null. Usage, from the repository:
 
     /usr/bin/python3 bench/confronto.py [--urna build/bin/urna] [--core 3] [--volte 5]
                                         [--volte-lente 1] [CASE ...]
@@ -45,14 +45,13 @@ def dialogo(choice, N, n, radici):
     return "\n".join(["1", str(N)] + [parola(v) for v in values] + [str(n), str(choice), "5"]) + "\n"
 
 
-def misura(comando, ingresso, core, volte):
+def misura(comando, ingresso, volte):
     """Median wall time (s) and largest peak resident size (MiB) of `volte` runs."""
     tempi, picco = [], 0
     for _ in range(volte):
         with open(ingresso, "rb") as stdin, open(os.devnull, "wb") as stdout:
             start = time.perf_counter()
-            p = subprocess.Popen(["taskset", "-c", str(core)] + comando, stdin=stdin,
-                                 stdout=stdout, stderr=subprocess.DEVNULL)
+            p = subprocess.Popen(comando, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL)
             _, status, usage = os.wait4(p.pid, 0)
             tempi.append(time.perf_counter() - start)
         if status != 0:
@@ -86,6 +85,9 @@ def main():
     parser.add_argument("--volte-lente", type=int, default=1, help="runs of Python and R")
     parser.add_argument("casi", nargs="*", default=list(CASI))
     args = parser.parse_args()
+    # The script and every program it starts run on the one core, pinned as taskset pins
+    # them, without taskset's own start in each time.
+    os.sched_setaffinity(0, {args.core})
     programmi = pari(os.path.abspath(args.urna))
     for name, command, _ in programmi:
         if isinstance(command, str):
@@ -102,7 +104,7 @@ def main():
             for name, command, lento in programmi:
                 if isinstance(command, str):
                     continue
-                t, m = misura(command, ingresso, args.core, args.volte_lente if lento else args.volte)
+                t, m = misura(command, ingresso, args.volte_lente if lento else args.volte)
                 base = base or t
                 volte = "" if name == "urna" else f" {t / base:5.1f}x"
                 riga += f"{t:>9.3f} s {m:5.0f} MiB{volte}" if name != "urna" else f"{t:>12.3f} s {m:5.0f} MiB"

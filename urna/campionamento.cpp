@@ -47,7 +47,7 @@ void elenco(Urna& u, bool conRipetizione) {
     u.media = u.pop[0];
   } else {
     u.vet.assign(u.pop.begin(), u.pop.begin() + n);
-    u.media = mediaCampione(u.vet.data(), n);
+    u.media = mediaStretta(u.vet.data(), n);
   }
   u.medie.assign(comb, 0.0f);
   if (conRipetizione) u.var.assign(comb, 0.0f);
@@ -162,7 +162,7 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
   }
   u.num = static_cast<int32_t>(u.matrix.size());
   ultimoCampione(u, conRipetizione);
-  u.media = mediaCampione(u.vet.data(), u.n);
+  u.media = mediaStretta(u.vet.data(), u.n);
   u.MdM = mediaPesata(u.matrix, u.num, u.comb);
   u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
   if (conRipetizione) {

@@ -6,15 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "statistiche.hpp"
 #include "urna.hpp"
 
 namespace campioni {
-
-float mediaCampione(const float* vet, int16_t n) {
-  float media = 0;
-  for (int16_t j = 0; j < n; ++j) media = narrow(double{vet[j]} + double{media});
-  return narrow(double{media} / n);
-}
 
 namespace {
 
@@ -60,7 +55,7 @@ void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
       ++i;
     }
   } while (avanti == 1 && i < n);
-  media = campioni::mediaCampione(vet, n);
+  media = campioni::mediaStretta(vet, n);
 }
 
 void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine) {
@@ -89,7 +84,7 @@ void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
       avanti = 1;
     }
   } while (avanti == 1 && i < n);
-  media = campioni::mediaCampione(vet, n);
+  media = campioni::mediaStretta(vet, n);
 }
 
 namespace campioni {

@@ -21,10 +21,6 @@ struct Controllato {
 };
 bool popolazioneContenuta(const float* pop, int N);
 
-// The mean of a sample as funz and funzB form it: the values summed left to right, the sum
-// narrowed after every addition, then divided by n.
-float mediaCampione(const float* vet, int16_t n);
-
 // Samples with replacement in odometer order, a batch at a time: the samples of one batch
 // share all positions but the last few, and run through every value of those.
 struct Odometro {

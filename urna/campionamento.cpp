@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
 // Distinct values counted on the fly before a table is built from a sorted list instead.
-constexpr size_t kDistinti = size_t{1} << 18;
+constexpr size_t kDistinti = size_t{1} << 17;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {

@@ -89,8 +89,9 @@ Conteggio apriConteggio(size_t maxDistinti, size_t totale) {
 namespace {
 
 bool cresci(Conteggio& c) {
-  const size_t size = c.slot.size() * 4;
-  if (size > c.maxSlot) return false;
+  // Four times larger, but never beyond the capacity, which is then reached exactly.
+  const size_t size = std::min(c.slot.size() * 4, c.maxSlot);
+  if (size == c.slot.size()) return false;
   std::vector<uint64_t> nuovo(size, 0);
   const int shift = 32 - std::countr_zero(size);
   const size_t mask = size - 1;

@@ -16,7 +16,7 @@ namespace campioni {
 struct Conteggio {
   std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, bits low
   size_t usati = 0;
-  size_t maxSlot = size_t{1} << 19;  // up to 2^18 distinct values
+  size_t maxSlot = size_t{1} << 18;  // twice the distinct values it may hold
   size_t totale = 0;                 // the values to be counted in all, 0 when not known
   size_t visti = 0;                  // the values counted so far
   bool valido = true;                // false once there were too many

@@ -32,8 +32,7 @@ Tabella tabella(const std::vector<float>& list, bool sorted = true) {
 // Rows compared bit for bit, so that the sign of a zero counts.
 std::vector<std::array<uint32_t, 2>> bits(const Tabella& t) {
   std::vector<std::array<uint32_t, 2>> out;
-  for (const Row& r : t)
-    out.push_back({floatBits(r[0]), floatBits(r[1])});
+  for (const Row& r : t) out.push_back({floatBits(r[0]), floatBits(r[1])});
   return out;
 }
 
@@ -145,6 +144,15 @@ TEST(Frequenze, SortedListOfOneRepeatedValueAndOfSingleValues) {
   }
 }
 
+TEST(Frequenze, CountingHoldsExactlyItsCapacity) {
+  std::vector<float> list(4096);
+  for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i);
+  campioni::Conteggio conteggio = campioni::apriConteggio(4096);
+  EXPECT_TRUE(campioni::conta(conteggio, list.data(), list.size()));
+  const float more = 5000;
+  EXPECT_FALSE(campioni::conta(conteggio, &more, 1));
+}
+
 TEST(Frequenze, CountingGivesUpBeyondItsCapacity) {
   std::vector<float> list(5000);
   for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i);
@@ -152,6 +160,20 @@ TEST(Frequenze, CountingGivesUpBeyondItsCapacity) {
   EXPECT_FALSE(campioni::conta(conteggio, list.data(), list.size()));
   EXPECT_FALSE(conteggio.valido);
   EXPECT_FALSE(campioni::conta(conteggio, list.data(), 1));
+}
+
+TEST(Frequenze, CountingGivesUpEarlyWhenItsShareOfDistinctValuesCannotFit) {
+  // 2^16 values of 9,000 distinct ones, well within a capacity of 2^15: among 2^20 values in
+  // all that share would come to 144,000, so the count stops here; among 2^17 it goes on.
+  std::vector<float> list(65536);
+  for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i % 9000);
+  for (const auto& [totale, valido] :
+       {std::pair{size_t{1} << 20, false}, {size_t{1} << 17, true}}) {
+    SCOPED_TRACE(totale);
+    campioni::Conteggio conteggio = campioni::apriConteggio(size_t{1} << 15, totale);
+    EXPECT_EQ(campioni::conta(conteggio, list.data(), list.size()), valido);
+    EXPECT_EQ(conteggio.valido, valido);
+  }
 }
 
 TEST(Frequenze, WeightedStatisticsOfATable) {

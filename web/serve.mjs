@@ -21,8 +21,15 @@ const types = {
 };
 
 const server = http.createServer((request, response) => {
-  const url = new URL(request.url, 'http://localhost');
-  let file = path.join(root, decodeURIComponent(url.pathname));
+  let name;
+  try {
+    name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    // A malformed address is the asker's fault, not a reason for the server to stop.
+    response.writeHead(400, { 'Content-Type': 'text/plain' }).end('indirizzo non valido\n');
+    return;
+  }
+  let file = path.join(root, name);
   if (!file.startsWith(root + path.sep) && file !== root) {
     response.writeHead(403).end();
     return;

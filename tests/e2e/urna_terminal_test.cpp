@@ -12,6 +12,7 @@
 
 #include "child_process.hpp"
 #include "pty_session.hpp"
+#include "urna_farewell.hpp"
 #include "urna_screens.hpp"
 
 namespace {
@@ -56,17 +57,7 @@ class UrnaTerminal : public testing::Test {
     EXPECT_TRUE(pty->running());
   }
 
-  // From the menu just shown: the farewell, its key, and the end with status 0.
-  void leave() {
-    ASSERT_TRUE(pty->waitForMode(lineMode));
-    pty->type("5\n");
-    ASSERT_TRUE(pty->expect("GRAZIE !!!"));
-    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
-    pty->type("#");
-    const auto status = pty->waitExit();
-    ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  }
+  void leave() { leaveFromTheMenu(*pty); }
 
   std::optional<PtySession> pty;
 };

@@ -20,6 +20,7 @@
 
 #include "child_process.hpp"
 #include "pty_session.hpp"
+#include "urna_farewell.hpp"
 
 namespace {
 
@@ -124,17 +125,7 @@ struct GraphRun {
     leave();
   }
 
-  // From the menu just written: the farewell, its key, and the end with status 0.
-  void leave() {
-    ASSERT_TRUE(pty->waitForMode(lineMode));
-    pty->type("5\n");
-    ASSERT_TRUE(pty->expect("GRAZIE !!!"));
-    ASSERT_TRUE(pty->waitForMode(keyWaitMode));
-    pty->type(" ");
-    const auto status = pty->waitExit();
-    ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  }
+  void leave() { leaveFromTheMenu(*pty); }
 
   // The whole run from start to end, as the terminal received it.
   std::string wholeRun(const std::vector<std::string>& env) {

@@ -48,6 +48,8 @@ class ProcessConsole final : public Console {
   ~ProcessConsole() override {
     hideProgress();
     if (screen_.any()) setScreenState({});
+    // The shell's prompt comes next: on a line of its own, not after the farewell.
+    if (outputTerminal_ && column_ != 0) append("\n");
     flush();
   }
 

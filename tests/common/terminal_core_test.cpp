@@ -145,4 +145,13 @@ TEST(ConsoleCore, AScreenStateIsRecordedForTheBackEndAndDrawnAgainWhenAsked) {
   EXPECT_EQ(seen.redo, "");
 }
 
+TEST(ConsoleCore, ATerminalIsLeftOnALineOfItsOwnForTheShell) {
+  for (const std::string last : {"\t\tARRIVEDERCI E GRAZIE !!!", "scelta: \n"}) {
+    SCOPED_TRACE(last);
+    LineTerminal::Seen seen;
+    consoleOver(std::make_unique<LineTerminal>(seen))->write(last);
+    EXPECT_EQ(seen.written, last.back() == '\n' ? last : last + "\n");
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "terminal.hpp"
+
 namespace {
 
 constexpr std::string_view kEntries =
@@ -11,8 +13,7 @@ constexpr std::string_view kEntries =
     "facoltativi (4, -2, 0.5); virgole, esponenti e lettere non sono accettati,\n"
     "e un dato rifiutato viene chiesto di nuovo. Più parole sulla stessa riga\n"
     "valgono come più dati. Dopo un risultato o un avviso il programma attende\n"
-    "un tasto qualsiasi per tornare al menu. La fine dell'input (Ctrl-D) chiude\n"
-    "il programma.\n";
+    "un tasto qualsiasi per tornare al menu.\n";
 
 constexpr std::string_view kOptionsAndStatus =
     "Opzioni:\n"
@@ -26,7 +27,8 @@ std::string helpText(const Usage& usage) {
   const std::string name(usage.name);
   return name + " - " + std::string(usage.summary) + "\n\nUso: " + name +
          " [-h | --help | --version]\n\nSenza argomenti, " + name + " mostra un menu numerato:\n" +
-         std::string(usage.menu) + "\n" + std::string(kEntries) + "\n" +
+         std::string(usage.menu) + "\n" + std::string(kEntries) + "La fine dell'input (" +
+         std::string(kEndOfInputKeys) + ") chiude il programma.\n\n" +
          std::string(kOptionsAndStatus);
 }
 

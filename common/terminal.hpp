@@ -3,8 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "console.hpp"
 
 // The programs' mains call this once and keep the console for the whole run.
 std::unique_ptr<Console> openTerminalConsole();
+
+// The keys that end the input on this platform's console, as the help names them.
+extern const std::string_view kEndOfInputKeys;

@@ -105,6 +105,8 @@ class PosixBackend final : public TerminalBackend {
 
 }  // namespace
 
+const std::string_view kEndOfInputKeys = "Ctrl-D";
+
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<PosixBackend>());
 }

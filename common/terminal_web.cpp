@@ -75,6 +75,8 @@ class WebBackend final : public TerminalBackend {
 
 }  // namespace
 
+const std::string_view kEndOfInputKeys = "Ctrl-D";
+
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<WebBackend>());
 }

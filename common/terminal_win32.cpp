@@ -427,6 +427,8 @@ bool isConsoleHandle(void* handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+const std::string_view kEndOfInputKeys = "Ctrl-Z e Invio";
+
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<WindowsBackend>());
 }

@@ -6,15 +6,7 @@ cd "$(dirname "$0")/.."
 
 # SDL2's headers, so that urna has its window (it loads the library only when one opens).
 packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+.ci/install.sh "${packages[@]}"
 
 fail() {
   echo "package: $*" >&2

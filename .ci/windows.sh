@@ -13,15 +13,7 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
           make bsdutils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+.ci/install.sh "${packages[@]}"
 
 # A wine prefix of this run alone, booted afresh; no installer dialogues for the .NET and
 # browser parts that nothing here needs.

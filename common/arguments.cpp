@@ -21,6 +21,7 @@ constexpr std::string_view kOptionsAndStatus =
     "  --version   mostra il nome del programma e la versione ed esce\n"
     "\n"
     "Stato di uscita: 0 all'uscita dal menu o alla fine dell'input;\n"
+    "1 se l'aiuto o la versione non si possono scrivere;\n"
     "2 per un argomento non previsto.\n";
 
 std::string helpText(const Usage& usage) {
@@ -63,9 +64,18 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, const Us
                                                argc > 1 ? static_cast<size_t>(argc - 1) : 0);
   const std::optional<Answer> answer = answerArguments(arguments, usage);
   if (!answer) return std::nullopt;
-  if (!answer->out.empty()) console.write(answer->out);
+  std::string err = answer->err;
+  int status = answer->status;
+  if (!answer->out.empty()) {
+    console.write(answer->out);
+    // A help that never arrived (a full disk, a closed pipe) is no success.
+    if (!console.delivered()) {
+      err = std::string(usage.name) + ": impossibile scrivere sullo standard output.\n";
+      status = kUnwritten;
+    }
+  }
   // A refusal repeats the user's word as it came, in the bytes it was typed in.
-  std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);
+  std::fwrite(err.data(), 1, err.size(), stderr);
   std::fflush(stderr);
-  return answer->status;
+  return status;
 }

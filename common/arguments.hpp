@@ -27,6 +27,8 @@ struct Answer {
 
 // The exit status for a command line the program does not take.
 constexpr int kBadArguments = 2;
+// The exit status when the help or the version could not be written.
+constexpr int kUnwritten = 1;
 
 // The arguments after the program's name; no answer when there are none.
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage);

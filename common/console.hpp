@@ -70,6 +70,9 @@ class Console {
   virtual void progress(double /*fraction*/) {}
   virtual void progressDone() {}
 
+  // Sends on what has been written so far; false when some of it could not be delivered.
+  virtual bool delivered() { return true; }
+
   // The escape sequences that take the terminal from one screen state to another.
   static std::string screenChange(const ScreenState& from, const ScreenState& to);
 

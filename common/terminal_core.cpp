@@ -53,6 +53,11 @@ class ProcessConsole final : public Console {
     flush();
   }
 
+  bool delivered() override {
+    flush();
+    return !outputFailed_;
+  }
+
   void clearScreen() override {
     hideProgress();
     append(esc::kClearScreen);

@@ -147,6 +147,22 @@ TEST(CommandLineHelp, FollowsTheLocalesCharacterSet) {
   EXPECT_EQ(latin1.find('\xc3'), std::string::npos);
 }
 
+TEST(CommandLineHelp, ThatCannotBeWrittenIsAFailure) {
+  for (const char* program : {URNA_BINARY, SCELTA_BINARY}) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program) + " " + option);
+      PipeOptions options;
+      options.args = {"-c", std::string("exec \"$0\" ") + option + " >/dev/full", program};
+      options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+      const PipeResult result = runPiped("/bin/sh", "", options);
+      EXPECT_TRUE(result.exitedWith(1)) << result.status;
+      EXPECT_NE(result.err.find(": impossibile scrivere sullo standard output.\n"),
+                std::string::npos)
+          << result.err;
+    }
+  }
+}
+
 TEST(CommandLineRefusal, RepeatsTheWordAsItCame) {
   // A word typed under a Latin-1 locale comes back in its own bytes, not recoded.
   const PipeResult result = run(URNA_BINARY, {"--citt\xe0"}, {"LANG=it_IT.ISO-8859-1"});

@@ -95,7 +95,9 @@ void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urn
     if (k == 0) break;
     avanza(avanzamento, static_cast<double>(k));
   }
-  const auto r = static_cast<size_t>(chiudiLista(spazio, S));
+  const double passo = static_cast<double>(S) / kPassiLista;
+  const auto r = static_cast<size_t>(
+      chiudiLista(spazio, S, [&avanzamento, passo] { avanza(avanzamento, passo); }));
   if (r <= S / 2) {
     riserva(tabella, r);
     tabella.assign(spazio.begin(), spazio.begin() + static_cast<ptrdiff_t>(r));
@@ -103,7 +105,6 @@ void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urn
     tabella.swap(spazio);
     Tabella().swap(spazio);
   }
-  avanza(avanzamento, static_cast<double>(S));
 }
 
 // More than 900 samples. A first pass counts the tables on the fly; a table with too many

@@ -198,7 +198,10 @@ float* apriLista(Tabella& rows, size_t S) {
   return piatta(rows) + S;
 }
 
-int32_t chiudiLista(Tabella& rows, size_t S) {
+int32_t chiudiLista(Tabella& rows, size_t S, const std::function<void()>& passo) {
+  const auto fatto = [&passo] {
+    if (passo) passo();
+  };
   float* flat = piatta(rows);
   float* lista = flat + S;
   // Three passes of 11, 11 and 10 bits, least significant first, between the list in the
@@ -218,6 +221,7 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
     ++conta[2 * kCifre + (k >> (2 * kBit))];
   }
+  fatto();
   // Four cache lines per digit: the 2048 of them (512 KiB) stay in a second-level cache,
   // and each goes out in one piece of 256 bytes.
   constexpr uint32_t kLinea = 64;
@@ -228,6 +232,7 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
   for (int pass = 0; pass < 3; ++pass) {
     uint32_t* c = conta.data() + static_cast<size_t>(kCifre) * pass;
     const int shift = kBit * pass;
+    fatto();  // counted as done before it starts, so that a pass skipped counts too
     if (c[(chiave(src[0]) >> shift) & (kCifre - 1)] == S) continue;  // one digit throughout
     uint32_t at = 0;
     for (uint32_t b = 0; b < kCifre; ++b) {
@@ -272,6 +277,7 @@ int32_t chiudiLista(Tabella& rows, size_t S) {
   const size_t r = (2 * S - top) / 2;
   std::memmove(flat, flat + top, r * 2 * sizeof(float));
   rows.resize(r);
+  fatto();
   return static_cast<int32_t>(r);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "console.hpp"
@@ -40,8 +41,11 @@ void riserva(Tabella& rows, size_t righe);
 // second copy of millions of values. apriLista sizes the table (keeping storage it already
 // has, whose pages are then already mapped) and gives the list; chiudiLista sorts the list
 // and turns it into the ascending table, returning its rows; the storage stays as it was.
+// `passo` is told when each of its kPassiLista passes over the list is done, so that long
+// work can show how far it has got.
 float* apriLista(Tabella& rows, size_t S);
-int32_t chiudiLista(Tabella& rows, size_t S);
+inline constexpr int kPassiLista = 5;
+int32_t chiudiLista(Tabella& rows, size_t S, const std::function<void()>& passo = {});
 
 // Writes the rows of a table under a heading: "\n\n\t" label row-number "= " value " F1= "
 // frequency for each row, in chunks rather than row by row.

@@ -139,8 +139,11 @@ TEST(Frequenze, SortedListOfOneRepeatedValueAndOfSingleValues) {
        {std::vector<float>(777, -0.0f), std::vector<float>{5}, std::vector<float>{2, 1}}) {
     Tabella sorted;
     std::copy(list.begin(), list.end(), campioni::apriLista(sorted, list.size()));
-    campioni::chiudiLista(sorted, list.size());
+    // Passes with one digit throughout are skipped, yet the progress still comes to its end.
+    int passi = 0;
+    campioni::chiudiLista(sorted, list.size(), [&passi] { ++passi; });
     EXPECT_EQ(bits(sorted), bits(tabella(list)));
+    EXPECT_EQ(passi, campioni::kPassiLista);
   }
 }
 

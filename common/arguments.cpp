@@ -3,10 +3,23 @@
 #include "arguments.hpp"
 
 #include <cstdio>
+#include <span>
+#include <string>
 
 #include "terminal.hpp"
 
 namespace {
+
+// The answer to a command line that has arguments: the texts for standard output and
+// standard error, in UTF-8 apart from the user's own words, and the exit status.
+struct Answer {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+constexpr int kBadArguments = 2;  // a command line the program does not take
+constexpr int kUnwritten = 1;     // the help or the version could not be written
 
 constexpr std::string_view kEntries =
     "Ogni dato è una parola: un numero in cifre, con segno e punto decimale\n"
@@ -39,8 +52,7 @@ std::string refusal(std::string_view program, std::string_view argument, bool op
          std::string(argument) + "'; vedi '" + name + " --help'.\n";
 }
 
-}  // namespace
-
+// The arguments after the program's name; no answer when there are none.
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage) {
   if (arguments.empty()) return std::nullopt;
   const std::string_view first(arguments[0]);
@@ -58,24 +70,24 @@ std::optional<Answer> answerArguments(std::span<const char* const> arguments, co
   return Answer{std::string(usage.name) + " " + PROGRAM_VERSION + "\n", "", 0};
 }
 
+}  // namespace
+
 std::optional<int> answerCommandLine(int argc, const char* const* argv, const Usage& usage,
                                      Console& console) {
   const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
                                                argc > 1 ? static_cast<size_t>(argc - 1) : 0);
-  const std::optional<Answer> answer = answerArguments(arguments, usage);
+  std::optional<Answer> answer = answerArguments(arguments, usage);
   if (!answer) return std::nullopt;
-  std::string err = answer->err;
-  int status = answer->status;
   if (!answer->out.empty()) {
     console.write(answer->out);
     // A help that never arrived (a full disk, a closed pipe) is no success.
     if (!console.delivered()) {
-      err = std::string(usage.name) + ": impossibile scrivere sullo standard output.\n";
-      status = kUnwritten;
+      answer->err = std::string(usage.name) + ": impossibile scrivere sullo standard output.\n";
+      answer->status = kUnwritten;
     }
   }
   // A refusal repeats the user's word as it came, in the bytes it was typed in.
-  std::fwrite(err.data(), 1, err.size(), stderr);
+  std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);
   std::fflush(stderr);
-  return status;
+  return answer->status;
 }

@@ -417,13 +417,8 @@ class WindowScreen final : public MemoryScreen {
  private:
   void show() {
     if (channel_ < 0) return;
-    std::vector<uint8_t> pixels(kCanvasBytes);
-    for (int y = 0; y < Canvas::kHeight; ++y) {
-      for (int x = 0; x < Canvas::kWidth; ++x) {
-        pixels[static_cast<size_t>(y) * Canvas::kWidth + x] = canvas().at(x, y);
-      }
-    }
-    if (!sendValue(channel_, message::kShow) || !sendAll(channel_, pixels.data(), pixels.size())) {
+    if (!sendValue(channel_, message::kShow) ||
+        !sendAll(channel_, canvas().data(), kCanvasBytes)) {
       lost();
     }
   }

@@ -24,16 +24,15 @@ class PageScreen final : public MemoryScreen {
   ~PageScreen() override { closegraph(); }
 
   bool waitKey() override {
-    std::vector<unsigned char> rgba(size_t{Canvas::kWidth} * Canvas::kHeight * 4);
-    size_t at = 0;
-    for (int y = 0; y < Canvas::kHeight; ++y) {
-      for (int x = 0; x < Canvas::kWidth; ++x) {
-        const uint32_t rgb = colour::kRgb[canvas().at(x, y) % colour::kCount];
-        rgba[at++] = static_cast<unsigned char>(rgb >> 16);
-        rgba[at++] = static_cast<unsigned char>(rgb >> 8);
-        rgba[at++] = static_cast<unsigned char>(rgb);
-        rgba[at++] = 0xFF;
-      }
+    constexpr size_t kPixels = size_t{Canvas::kWidth} * Canvas::kHeight;
+    std::vector<unsigned char> rgba(kPixels * 4);
+    const uint8_t* colours = canvas().data();  // row by row, each a colour number below 16
+    for (size_t i = 0; i < kPixels; ++i) {
+      const uint32_t rgb = colour::kRgb[colours[i]];
+      rgba[4 * i] = static_cast<unsigned char>(rgb >> 16);
+      rgba[4 * i + 1] = static_cast<unsigned char>(rgb >> 8);
+      rgba[4 * i + 2] = static_cast<unsigned char>(rgb);
+      rgba[4 * i + 3] = 0xFF;
     }
     webShowGraph(rgba.data(), Canvas::kWidth, Canvas::kHeight);
     shown_ = true;

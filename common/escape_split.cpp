@@ -58,11 +58,16 @@ Parsed parse(std::string_view text, ControlSequence& sequence, size_t& length) {
 }  // namespace
 
 std::vector<OutputPiece> EscapeSplitter::feed(std::string_view output) {
-  std::string all = held_;
-  all += output;
-  held_.clear();
+  // Output is read where it lies; only a sequence cut at the last call's end is joined up.
+  std::string all;
+  std::string_view rest = output;
+  if (!held_.empty()) {
+    all = std::move(held_);
+    all += output;
+    held_.clear();
+    rest = all;
+  }
   std::vector<OutputPiece> pieces;
-  std::string_view rest(all);
   while (!rest.empty()) {
     const size_t escape = rest.find(kEscape);
     addText(pieces, rest.substr(0, escape));

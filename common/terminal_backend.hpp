@@ -2,6 +2,8 @@
 // its key-wait mode and the record of what to undo. Everything else is in terminal_core.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +11,15 @@
 
 #include "charset.hpp"
 #include "console.hpp"
+
+// The whole milliseconds left before a deadline, none when it has passed: what a wait with a
+// time limit asks the system for, each time it is taken up again.
+inline int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+  return static_cast<int>(std::max<long long>(0, left));
+}
 
 class TerminalBackend {
  public:

@@ -32,11 +32,6 @@ bool isAscii(std::string_view text) {
                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
 }
 
-int millisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(0, left));
-}
-
 class ProcessConsole final : public Console {
  public:
   explicit ProcessConsole(std::unique_ptr<TerminalBackend> backend)

@@ -125,7 +125,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
     case State::Escape:
       if (byte == '[') {
         state_ = State::Csi;
-        params_[0] = params_[1] = 0;
+        param_ = 0;
         paramCount_ = 0;
       } else if (byte == 'O') {
         state_ = State::Ss3;
@@ -140,10 +140,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
     case State::Csi:
       if (byte >= '0' && byte <= '9') {
         if (paramCount_ == 0) paramCount_ = 1;
-        if (paramCount_ <= 2) {
-          int& number = params_[paramCount_ - 1];
-          number = std::min(number * 10 + (byte - '0'), 100000);
-        }
+        if (paramCount_ == 1) param_ = std::min(param_ * 10 + (byte - '0'), 100000);
       } else if (byte == ';') {
         paramCount_ = std::max(paramCount_, 1) + 1;
       } else if (byte == '[' && paramCount_ == 0) {
@@ -153,7 +150,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
       } else if (byte >= 0x40 && byte <= 0x7E) {
         KeyPress key;
         if (byte == '~') {
-          key = tildeKey(params_[0]);
+          key = tildeKey(param_);
         } else if (!letterKey(static_cast<char>(byte), key)) {
           key = named(Name::Other);
         }

@@ -50,13 +50,12 @@ class KeyDecoder {
  private:
   enum class State { Ground, Escape, Csi, ConsoleFunction, Ss3, Utf8 };
   void take(unsigned char byte, std::vector<KeyPress>& keys);
-  void finishCsi(char final, std::vector<KeyPress>& keys);
   void emit(KeyPress key, std::vector<KeyPress>& keys);
 
   bool utf8_;
   State state_ = State::Ground;
   bool alt_ = false;
-  int params_[2] = {0, 0};  // the first two numbers of a control sequence
+  int param_ = 0;  // the first number of a control sequence: the only one a key needs
   int paramCount_ = 0;
   char32_t code_ = 0;  // a UTF-8 character under way
   int more_ = 0;       // its continuation bytes still to come

@@ -33,12 +33,7 @@ class PosixBackend final : public TerminalBackend {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     for (;;) {
       pollfd ready[2] = {{kIn, POLLIN, 0}, {terminal_state::redrawDescriptor(), POLLIN, 0}};
-      int wait = -1;
-      if (milliseconds >= 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        wait = static_cast<int>(std::max<long long>(0, left.count()));
-      }
+      const int wait = milliseconds < 0 ? -1 : millisecondsUntil(deadline);
       const int got = poll(ready, ready[1].fd >= 0 ? 2 : 1, wait);
       if (got < 0 && errno != EINTR) return readNow(into, room);  // let the read tell
       if (got < 0) continue;

@@ -66,13 +66,23 @@ void applyKeyWaitMode() {
   gModeOn = 1;
 }
 
-// Everything back as found. Idempotent and async-signal-safe: it runs from the handlers
-// and from the exit hook. The recorded state stays, to be applied again on resumption.
-void undoAll() {
+// The terminal's mode as found, if the key-wait mode is on. Async-signal-safe.
+void restoreMode() {
   if (gModeOn != 0) {
     setMode(gFound);
     gModeOn = 0;
   }
+}
+
+// Tells the key wait, through the pipe it polls, to draw the screen again.
+void askRedraw() {
+  if (gRedrawPipe[1] >= 0) writeAll(gRedrawPipe[1], "r", 1);
+}
+
+// Everything back as found. Idempotent and async-signal-safe: it runs from the handlers
+// and from the exit hook. The recorded state stays, to be applied again on resumption.
+void undoAll() {
+  restoreMode();
   if (gUndoLength > 0) writeAll(gScreenFd, gUndo, static_cast<size_t>(gUndoLength));
 }
 
@@ -81,12 +91,8 @@ void applyAll() {
   if (gKeyWait != 0) applyKeyWaitMode();
   if (gRedoLength > 0) {
     writeAll(gScreenFd, gRedo, static_cast<size_t>(gRedoLength));
-    if (gRedrawPipe[1] >= 0) writeAll(gRedrawPipe[1], "r", 1);
+    askRedraw();
   }
-}
-
-void restoreAtExit() {
-  undoAll();
 }
 
 sigset_t handledSignals() {
@@ -134,7 +140,7 @@ void onContinue(int) {
 
 void onResize(int) {
   const int saved = errno;
-  if (gRedoLength > 0 && gRedrawPipe[1] >= 0) writeAll(gRedrawPipe[1], "r", 1);
+  if (gRedoLength > 0) askRedraw();
   errno = saved;
 }
 
@@ -160,7 +166,7 @@ void (*handlerFor(int sig))(int) {
 }
 
 void registerExitHook() {
-  static const bool registered = std::atexit(restoreAtExit) == 0;
+  static const bool registered = std::atexit(undoAll) == 0;
   (void)registered;
 }
 
@@ -232,10 +238,7 @@ bool enterKeyWait(int fd) {
 void leaveKeyWait() {
   const Blocked blocked;
   gKeyWait = 0;
-  if (gModeOn != 0) {
-    setMode(gFound);
-    gModeOn = 0;
-  }
+  restoreMode();
   updateHandlers();
 }
 

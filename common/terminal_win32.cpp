@@ -28,12 +28,6 @@ std::wstring widen(std::string_view text) {
   return wide;
 }
 
-int millisecondsUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(0, left));
-}
-
 DWORD waitTime(int milliseconds, Clock::time_point deadline) {
   return milliseconds < 0 ? INFINITE : static_cast<DWORD>(millisecondsUntil(deadline));
 }

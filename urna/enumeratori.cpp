@@ -180,7 +180,6 @@ void lotto(Odometro& o, float* medie, float* var) {
   if (N < o.n) {
     // Fewer population values than positions: the squared deviations of each value from a
     // mean are formed once per mean, and once per distinct mean while most means repeat.
-    o.T.resize(static_cast<size_t>(N) * L);
     double* T = o.T.data();
     if (o.usaCache) {
       for (int k = 0; k < L; ++k) {
@@ -264,6 +263,7 @@ Odometro apriOdometro(const float* pop, int N, int n) {
   }
   o.somme.resize(o.L);
   if (N < n) {
+    o.T.resize(static_cast<size_t>(N) * o.L);
     o.cache.resize((size_t{1} << Odometro::kBitCache) * N);
     o.chiave.resize(size_t{1} << Odometro::kBitCache);
     o.pieno.resize(size_t{1} << Odometro::kBitCache);

@@ -114,13 +114,10 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   int shift = 32 - std::countr_zero(c.slot.size());
   uint64_t* slot = c.slot.data();
   for (size_t i = 0; i < len; ++i) {
-    uint32_t key = bitsDi(v[i]);
-    if ((key << 1) == 0) {
-      if (!c.zero) {
-        c.zero = true;
-        c.zeroPrimo = v[i];
-      }
-      key = 0;
+    const uint32_t key = canonico(v[i]);
+    if (key == 0 && !c.zero) {
+      c.zero = true;
+      c.zeroPrimo = v[i];
     }
     size_t h = hashDi(key, shift);
     for (;;) {

@@ -127,8 +127,10 @@ Scomposto scomponi(float v) {
   return {(bits >> 31) != 0, field == 0 ? fraction : (fraction | 0x800000u), std::max(field, 1)};
 }
 
-bool finita(float v) {
-  return std::isfinite(v);
+// Every value of the table finite: then its sums can be exact.
+bool finiti(const Tabella& rows, int32_t num) {
+  const auto* r = rows.data();
+  return std::all_of(r, r + num, [](const auto& row) { return std::isfinite(row[0]); });
 }
 
 // Per binary exponent, the frequency-weighted sums of the mantissas of the positive and of
@@ -138,11 +140,16 @@ struct SommePerEsponente {
   uint64_t negativi[256] = {};
 };
 
+// One value of a table, f times over, into the sums of its sign and exponent.
+void accumula(SommePerEsponente& somme, const Scomposto& v, uint64_t f) {
+  (v.negativo ? somme.negativi : somme.positivi)[v.indice] += f * v.mantissa;
+}
+
 }  // namespace
 
 float mediaPesata(const Tabella& rows, int32_t num, int64_t S) {
   const auto* r = rows.data();
-  if (!std::all_of(r, r + num, [](const auto& row) { return finita(row[0]); })) {
+  if (!finiti(rows, num)) {
     // An infinite mean: the sum of its infinities decides, as in any floating sum.
     double sum = 0;
     for (int32_t i = 0; i < num; ++i) sum += double{r[i][0]} * double{r[i][1]};
@@ -152,7 +159,7 @@ float mediaPesata(const Tabella& rows, int32_t num, int64_t S) {
   for (int32_t i = 0; i < num; ++i) {
     const Scomposto v = scomponi(r[i][0]);
     const auto f = static_cast<uint64_t>(r[i][1]);
-    (v.negativo ? somme.negativi : somme.positivi)[v.indice] += f * v.mantissa;
+    accumula(somme, v, f);
   }
   Esatto positivo, negativo;
   for (int e = 1; e < 255; ++e) {
@@ -167,7 +174,7 @@ float mediaPesata(const Tabella& rows, int32_t num, int64_t S) {
 
 float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro) {
   const auto* r = rows.data();
-  if (!finita(centro) || !std::all_of(r, r + num, [](const auto& row) { return finita(row[0]); })) {
+  if (!std::isfinite(centro) || !finiti(rows, num)) {
     double sum = 0;
     for (int32_t i = 0; i < num; ++i) {
       const double d = double{r[i][0]} - double{centro};
@@ -183,7 +190,7 @@ float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro) {
   for (int32_t i = 0; i < num; ++i) {
     const Scomposto v = scomponi(r[i][0]);
     const auto f = static_cast<uint64_t>(r[i][1]);
-    (v.negativo ? somme.negativi : somme.positivi)[v.indice] += f * v.mantissa;
+    accumula(somme, v, f);
     uint64_t hi = 0, lo = 0;
     prodotto(f, v.mantissa * v.mantissa, hi, lo);
     quadratiBassi[v.indice] += lo;

@@ -35,7 +35,8 @@ const page = {
   terminal,
   // Whether the program waits for a single key now.
   keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
-  // Whether it waits for typing (a word or a key) with everything typed so far read.
+  // Whether it waits for typing (a word or a key) with no time limit, with everything typed
+  // so far read and everything it wrote drawn.
   waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
   // The lines of the screen as the program last left it, and every line of the terminal,
   // scrolled off ones included.

@@ -183,9 +183,7 @@ const named = new URLSearchParams(location.search).get('programma');
 const namedChoice = document.querySelector(`input[name="programma"][value="${named}"]`);
 if (namedChoice) namedChoice.checked = true;
 
-if (!window.crossOriginIsolated) {
-  statusLine.textContent =
-    'Questa pagina va servita con gli header di isolamento (web/serve.mjs): senza, il programma non parte.';
-} else {
-  start(chosenProgram());
-}
+// isolation.js: the page may have to reload itself first, or cannot start here at all.
+readyToRun((text) => (statusLine.textContent = text)).then((ready) => {
+  if (ready) start(chosenProgram());
+});

@@ -8,30 +8,15 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
+import { converse, exits, launchBrowser, programWaits, screen, skip, text, until } from './driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.join(here, '..', '..');
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const docs = path.join(repository, 'docs');
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const file = path.join(folder, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  return null;
-}
-
-const executablePath = findChromium();
-const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
 
 let server;
 let browser;
@@ -49,11 +34,7 @@ before(async () => {
     });
     server.on('exit', () => reject(new Error('the server did not start')));
   });
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -66,43 +47,9 @@ async function openPage(program) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${address}?programma=${program}`);
-  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+  await programWaits(page);
   await page.click('#terminale');
   return { page, errors };
-}
-
-const screen = (page) => page.evaluate(() => window.pagina.screen());
-const text = (page) => page.evaluate(() => window.pagina.text());
-
-// Waits until the program waits for a word (or, with `key`, for a single key) with everything
-// typed read and everything written drawn, and checks that the screen then shows `shown`.
-async function until(page, shown, { key = false, timeout = 20000 } = {}) {
-  await page.waitForFunction(
-    (key) => window.pagina.waiting() && window.pagina.keyWaiting() === key,
-    key,
-    { timeout, polling: 20 },
-  );
-  const now = await screen(page);
-  assert.ok(now.includes(shown), `waiting for ${key ? 'a key' : 'a word'} at "${shown}", the screen:\n${now}`);
-}
-
-// A dialogue: [what the screen shows, what is typed]; `{ key }` types one key at a key wait.
-async function converse(page, steps) {
-  for (const [shown, typed] of steps) {
-    if (typeof typed === 'string') {
-      await until(page, shown);
-      await page.keyboard.type(typed);
-      await page.keyboard.press('Enter');
-    } else {
-      await until(page, shown, { key: true });
-      await page.keyboard.press(typed.key);
-    }
-  }
-}
-
-async function exits(page, count = 1) {
-  await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
-  return page.evaluate(() => window.pagina.exits);
 }
 
 // Colour of canvas pixels, as 0xRRGGBB.

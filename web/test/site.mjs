@@ -1,8 +1,8 @@
 // The static site on any web space, in headless Chromium: served with no isolation headers,
 // the page isolates itself through its service worker after at most one reload; after one
 // visit it starts and works with no network; a newer version replaces the old one at the next
-// visit; where no service worker can run it says what to do; and the ready archive, unpacked
-// and served as it is, works the same. Each check ends with a whole dialogue of each program.
+// visit; it can be installed as an app; where no service worker can run it says what to do;
+// and the ready archive, unpacked and served as it is, works the same. Each check ends with a whole dialogue of each program.
 // Usage: node --test web/test/site.mjs   (SITE: the built page, default build-web/site;
 // ARCHIVE: the zip, default the one in build-web; CHROMIUM as for e2e.mjs)
 import { after, before, test } from 'node:test';
@@ -19,7 +19,7 @@ import { converse, exits, launchBrowser, programWaits, skip } from './driver.mjs
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.join(here, '..', '..', 'build-web');
 const site = path.resolve(process.env.SITE ?? path.join(build, 'site'));
-const archive = process.env.ARCHIVE ??
+const archive = process.env.ARCHIVE ? path.resolve(process.env.ARCHIVE) :
   fs.readdirSync(build).filter((name) => /^urna-scelta-.*-web\.zip$/.test(name))
     .map((name) => path.join(build, name))[0];
 
@@ -121,10 +121,19 @@ async function firstVisit(root) {
   }
 }
 
-test('no isolation headers: the page isolates itself after at most one reload', { skip }, async () => {
-  const { server, context } = await firstVisit(site);
-  await context.close();
-  await server.close();
+test('no isolation headers: the page isolates itself after at most one reload, installable', { skip }, async () => {
+  const { server, context, page } = await firstVisit(site);
+  try {
+    // Its manifest read without a fault, and nothing keeps the app from being installed but
+    // the test's own private window.
+    const devtools = await context.newCDPSession(page);
+    assert.deepEqual((await devtools.send('Page.getAppManifest')).errors, []);
+    const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.map((error) => error.errorId).filter((id) => id !== 'in-incognito'), []);
+  } finally {
+    await context.close();
+    await server.close();
+  }
 });
 
 test('after one visit the page starts and works with no network', { skip }, async () => {

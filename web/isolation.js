@@ -16,6 +16,9 @@
   const REFUSED =
     'Il browser non permette a questa pagina di avviare i programmi (non concede il suo' +
     ' service worker).' + WHAT_TO_DO;
+  const INCOMPLETE =
+    'Questa pagina non ha potuto preparare i suoi file: forse il sito non è stato pubblicato' +
+    ' per intero (vedi LEGGIMI.txt).' + WHAT_TO_DO;
 
   // At most one reload of its own for each load the user asked for: the mark is taken back by
   // the load it led to, so that no answer of the browser can make the page reload for ever.
@@ -69,16 +72,40 @@
       say(INSECURE);
       return false;
     }
+    let registration;
     try {
-      await registered;
-      await container.ready;
+      registration = await registered;
     } catch {
+      registration = undefined;
+    }
+    if (!registration) {
       say(REFUSED);
+      return false;
+    }
+    if (!(await activated(registration))) {
+      say(INCOMPLETE);
       return false;
     }
     if (reloadOnce()) return never;
     say(REFUSED);
     return false;
+  }
+
+  // Whether the service worker comes to answer the site's requests: false when it fails to
+  // install (its cache could not take every file of the site).
+  function activated(registration) {
+    return new Promise((resolve) => {
+      const check = () => {
+        if (registration.active) return resolve(true);
+        const worker = registration.installing ?? registration.waiting;
+        if (!worker) return resolve(false);
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'redundant') resolve(false);
+          else check();
+        }, { once: true });
+      };
+      check();
+    });
   }
 
   root.readyToRun = readyToRun;

@@ -179,24 +179,33 @@ test('a newer version replaces the old cache at the next visit', { skip }, async
 });
 
 test('where no service worker can run, the page says what to do', { skip }, async () => {
+  const incomplete = path.join(work, 'incomplete');
+  fs.cpSync(site, incomplete, { recursive: true });
+  fs.rmSync(path.join(incomplete, 'scelta.wasm'));
   const server = await plainServer(site);
-  const context = await browser.newContext();
+  const partial = await plainServer(incomplete);
   try {
-    for (const [name, address, said] of [
-      ['a file', pathToFileURL(path.join(site, 'index.html')).href, 'Aperta come file'],
-      ['plain http', `http://${PLAIN_HOST}:${server.port}/`, 'Da un indirizzo http://'],
+    for (const { name, address, options = {}, said } of [
+      { name: 'a file', address: pathToFileURL(path.join(site, 'index.html')).href, said: 'Aperta come file' },
+      { name: 'plain http', address: `http://${PLAIN_HOST}:${server.port}/`, said: 'Da un indirizzo http://' },
+      { name: 'refused', address: server.address, options: { serviceWorkers: 'block' },
+        said: 'Il browser non permette' },
+      { name: 'a file missing', address: partial.address, said: 'non è stato pubblicato per intero' },
     ]) {
+      const context = await browser.newContext(options);
       const page = await context.newPage();
       await page.goto(address);
       await page.waitForFunction(() => document.getElementById('stato').textContent.includes('localhost'));
       const status = await page.textContent('#stato');
       assert.ok(status.includes(said) && status.includes('https://') && status.includes('Windows'),
         `${name}: ${status}`);
-      await page.close();
+      // No program started (as a file, the page's modules do not even load).
+      assert.equal(await page.evaluate(() => Boolean(window.pagina?.waiting() || window.pagina?.exits.length)), false);
+      await context.close();
     }
   } finally {
-    await context.close();
     await server.close();
+    await partial.close();
   }
 });
 

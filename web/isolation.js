@@ -56,10 +56,16 @@
       // A newer version installed at an earlier visit: taken now, before anything is typed,
       // so that the page and the programs it loads are of one version.
       const known = await container.getRegistration().catch(() => undefined);
-      if (known?.waiting && container.controller && !reloadedByUs) {
-        container.addEventListener('controllerchange', () => reloadOnce());
-        known.waiting.postMessage('nuova versione');
-        return never;
+      const newer = known?.waiting;
+      if (newer && container.controller && !reloadedByUs) {
+        const taken = await new Promise((resolve) => {
+          container.addEventListener('controllerchange', () => resolve(true), { once: true });
+          newer.addEventListener('statechange', () => {
+            if (newer.state === 'redundant') resolve(false); // a newer one still came first
+          });
+          newer.postMessage('nuova versione');
+        });
+        if (taken && reloadOnce()) return never;
       }
     }
     // Not awaited when the server isolates the page: the programs start at once.

@@ -20,6 +20,7 @@ fi
 rm -rf "$site"
 mkdir -p "$site/xterm"
 cp web/index.html web/style.css web/page.js web/tty.js web/channel.js web/worker.js "$site/"
+cp web/keypad.js web/layout.js web/save.js "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css \
   "$site/xterm/"
 cp "$build"/bin/urna.js "$build"/bin/urna.wasm "$build"/bin/scelta.js "$build"/bin/scelta.wasm \

@@ -45,7 +45,7 @@ const keypad = new Keypad(document.getElementById('tastierino'), {
   anyKey: () => {
     if (keyWaiting()) pressKey();
   },
-  keyWaiting: () => keyWaiting(),
+  keyWaiting,
 });
 
 let run = null; // the program running now: { program, worker, channel, tty, ended }
@@ -56,7 +56,7 @@ const page = {
   echoes: [], // milliseconds from each key typed to its echo in the terminal, the last 1000
   terminal,
   // Whether the program waits for a single key now.
-  keyWaiting: () => keyWaiting(),
+  keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
   // Whether it waits for typing (a word or a key) with everything typed so far read.
   waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
   // The lines of the screen as the program last left it, and every line of the terminal,
@@ -133,6 +133,7 @@ function ended(current, status, reason) {
   if (current !== run) return;
   hideGraph();
   keypad.keyAwaited(false);
+  statusLine.classList.remove('atteso');
   statusLine.textContent = `${current.program} terminato: Ricomincia lo riavvia`;
 }
 
@@ -169,6 +170,7 @@ function receive(current, message) {
 function showKeyWait(current, on) {
   if (current !== run) return;
   statusLine.textContent = on ? KEY_WAIT : `${current.program} in esecuzione`;
+  statusLine.classList.toggle('atteso', on);
   keypad.keyAwaited(on);
 }
 

@@ -24,6 +24,9 @@ const terminal = new Terminal({
   fontFamily: 'DejaVu Sans Mono, Liberation Mono, monospace',
   fontSize: 16,
   scrollback: 5000,
+  // A cleared screen moves up into the scrollback, as on a desktop's terminal: the saved text
+  // then holds the whole dialogue.
+  scrollOnEraseInDisplay: true,
   theme: { background: '#000000', foreground: '#c0c0c0' },
 });
 terminal.open(document.getElementById('terminale'));

@@ -37,4 +37,5 @@ if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
   echo "node $(node --version) is older than playwright-core needs (20): browser tests skipped"
 else
   (cd web && CHROMIUM="$(command -v chromium)" node --test test/e2e.mjs)
+  (cd web && CHROMIUM="$(command -v chromium)" node --test test/touch.mjs test/copy-save.mjs test/access.mjs)
 fi

@@ -30,6 +30,7 @@ const terminal = new Terminal({
   theme: { background: '#000000', foreground: '#c0c0c0' },
 });
 terminal.open(document.getElementById('terminale'));
+terminal.textarea.setAttribute('aria-label', 'Terminale del programma');
 // Tapping the terminal opens no keyboard of the device: the keypad is there for typing, and a
 // device's keyboard sends compositions that the terminal would garble.
 if (touch.matches) terminal.textarea.setAttribute('inputmode', 'none');

@@ -230,7 +230,8 @@ terminal.attachCustomKeyEventHandler(terminalKey);
 terminal.onData(typeIn);
 overlay.addEventListener('keydown', (event) => {
   // Tab moves between the graph and its button, which Enter and the space press.
-  if (event.key === 'Tab' || event.target !== canvas) return;
+  if (event.key === 'Tab') return;
+  if (event.target !== canvas && (event.key === 'Enter' || event.key === ' ')) return;
   event.preventDefault();
   if (!event.repeat && !MODIFIERS.has(event.key)) pressKey();
 });

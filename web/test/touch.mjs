@@ -207,6 +207,8 @@ test('keypad keys are echoed while the program works', { skip }, async () => {
   await page.tap('[data-tasto]');
   await until(page, 'scelta:');
   await page.tap('#apri-campo'); // closed again: the keypad alone types
+  await tap(page, '2\r');
+  // Timed from here on: the keys typed while the choice runs.
   await page.evaluate(() => {
     window.echoes = [];
     document.addEventListener('touchstart', (event) => { window.tappedAt = event.timeStamp; }, true);
@@ -222,7 +224,6 @@ test('keypad keys are echoed while the program works', { skip }, async () => {
       });
     };
   });
-  await tap(page, '2\r');
   const over = () => page.evaluate(() => window.pagina.keyWaiting() ||
     (window.pagina.waiting() && window.pagina.screen().includes('scelta:')));
   let keys = 0;

@@ -36,9 +36,11 @@ export class Keypad {
     });
   }
 
-  // Opens the field and its keyboard, or closes both.
+  // Opens the field and its keyboard, or closes both. With the field open the keypad's own
+  // keys step aside, so that the terminal stays in sight above the device's keyboard.
   showField(shown) {
     this.fieldForm.hidden = !shown;
+    this.element.classList.toggle('campo-aperto', shown);
     this.toggle.setAttribute('aria-expanded', String(shown));
     if (shown) this.field.focus();
     else this.field.blur();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console.hpp"
@@ -51,6 +52,9 @@ int16_t ctrlINS(int16_t gamma, const float* pop2, float dato);
 int16_t insN(Console& console, int16_t m);
 void ordina(float* pop2, int16_t m);
 void inserisci(Console& console, Urna& urna);
+// The population as choice 1 lists it, with its mean and variance: choices 2 and 3 print the
+// same block above their results.
+std::string testoPopolazione(const Urna& urna);
 
 // Choices 2, 3 and 4, run once the menu has checked the state.
 void bernoulli(Console& console, Urna& urna);

@@ -60,11 +60,20 @@ void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen) {
   float difx = 20;
   float dify = 20;
   if (axx == 0) {
-    ax = {maxx / 2, 1, maxx, maxx - kMargin - maxx / 2, maxx / 2 - kMargin};
-    ay = {maxy / 2, -1, maxy, maxy / 2 - kMargin, maxy - maxy / 2};
+    ax = {.zero = maxx / 2,
+          .verso = 1,
+          .max = maxx,
+          .avanti = maxx - kMargin - maxx / 2,
+          .indietro = maxx / 2 - kMargin};
+    ay = {.zero = maxy / 2,
+          .verso = -1,
+          .max = maxy,
+          .avanti = maxy / 2 - kMargin,
+          .indietro = maxy - maxy / 2};
   } else {
-    ax = {20, 1, maxx, maxx - kMargin - 20, 20};
-    ay = {maxy - 20, -1, maxy, maxy - 20 - kMargin, 20};
+    ax = {.zero = 20, .verso = 1, .max = maxx, .avanti = maxx - kMargin - 20, .indietro = 20};
+    ay = {
+        .zero = maxy - 20, .verso = -1, .max = maxy, .avanti = maxy - 20 - kMargin, .indietro = 20};
     if (num > 0) {
       difx = static_cast<float>((maxx - 100) / num);
       dify = static_cast<float>((maxy - 100) / num);

@@ -40,8 +40,9 @@ Canvas withoutTexts(const Canvas& canvas) {
   Canvas plain = canvas;
   for (const Canvas::Text& t : canvas.texts()) {
     font::eachPixel(t.x, t.y, t.text, [&](int64_t px, int64_t py) {
-      const int x = static_cast<int>(std::clamp<int64_t>(px, -1, Canvas::kWidth));
-      const int y = static_cast<int>(std::clamp<int64_t>(py, -1, Canvas::kHeight));
+      if (px < 0 || py < 0 || px >= Canvas::kWidth || py >= Canvas::kHeight) return;
+      const int x = static_cast<int>(px);
+      const int y = static_cast<int>(py);
       if (plain.at(x, y) == t.colour) plain.plot(x, y, colour::kBlack);
     });
   }

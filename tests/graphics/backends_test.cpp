@@ -91,16 +91,23 @@ void terminalShows(const Screen&, const pictures::TerminalConsole& console,
   reader.feed(console.out);
   ASSERT_TRUE(reader.alternate);
   const TerminalFit fit = fitTerminal(console.size().value(), console.unicode());
-  // Every lit pixel has its cell lit, and every lit cell has a lit pixel.
-  std::map<std::pair<int, int>, bool> wanted;
-  for (const auto& [x, y, colour] : pictures::litPixels(expected)) {
-    wanted[{fit.top + fit.dotY(y) / fit.dotsDown, fit.left + fit.dotX(x) / fit.dotsAcross}] = true;
+  // Every lit pixel has its cell lit, and every lit cell has a lit pixel or a letter.
+  const pictures::InTerminal shown = pictures::inTerminal(expected, fit);
+  std::map<std::pair<int, int>, char32_t> wanted;
+  for (const auto& [x, y, colour] : shown.dots) {
+    wanted[{fit.top + fit.dotY(y) / fit.dotsDown, fit.left + fit.dotX(x) / fit.dotsAcross}] = 0;
   }
+  for (const auto& [where, letter] : shown.letters) wanted[where] = static_cast<char32_t>(letter);
   int lit = 0;
   for (const auto& [where, cell] : reader.cells) {
     if (cell.code == U' ') continue;
     ++lit;
-    EXPECT_TRUE(wanted.count(where)) << "row " << where.first << " column " << where.second;
+    SCOPED_TRACE(testing::Message() << "row " << where.first << " column " << where.second);
+    const auto it = wanted.find(where);
+    ASSERT_NE(it, wanted.end()) << "a lit cell with nothing to show";
+    if (it->second != 0) {
+      EXPECT_EQ(cell.code, it->second);
+    }
   }
   EXPECT_EQ(lit, static_cast<int>(wanted.size()));
 }

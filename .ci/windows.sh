@@ -87,9 +87,11 @@ differ=0
 for program in urna scelta; do
   for seed in tests/fuzz/corpus/"$program"/*; do
     # No display for either: choice 4 refuses in both, as any piped run without one does.
+    # Redirected Windows output has code page 437 accents: so has Linux under a locale that
+    # names any character set other than UTF-8 and Latin-1.
     linux_status=0
     windows_status=0
-    env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
+    env -u DISPLAY LC_ALL=it_IT.IBM437 "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
       2>/dev/null || linux_status=$?
     env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" \
       2>/dev/null || windows_status=$?

@@ -42,8 +42,8 @@ std::string helpText(const Usage& usage) {
   return name + " - " + std::string(usage.summary) + "\n\nUso: " + name +
          " [-h | --help | --version]\n\nSenza argomenti, " + name + " mostra un menu numerato:\n" +
          std::string(usage.menu) + "\n" + std::string(kEntries) + "La fine dell'input (" +
-         std::string(kEndOfInputKeys) + ") chiude il programma.\n\n" +
-         std::string(kOptionsAndStatus);
+         std::string(kEndOfInputKeys) + ") chiude il programma.\n" + std::string(kAccentsNote) +
+         "\n" + std::string(kOptionsAndStatus);
 }
 
 std::string refusal(std::string_view program, std::string_view argument, bool option) {

@@ -140,7 +140,7 @@ TEST(CommandLineHelp, ShortAndLongAreTheSameAndEachProgramHasItsOwn) {
 TEST(CommandLineHelp, FollowsTheLocalesCharacterSet) {
   const std::string utf8 = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.UTF-8"}).out;
   const std::string latin1 = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.ISO-8859-1"}).out;
-  const std::string codePage = run(URNA_BINARY, {"--help"}, {"LANG=C"}).out;
+  const std::string codePage = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.IBM437"}).out;
   EXPECT_NE(utf8.find("dato \xc3\xa8 una"), std::string::npos);
   EXPECT_NE(latin1.find("dato \xe8 una"), std::string::npos);
   EXPECT_NE(codePage.find("dato \x8a una"), std::string::npos);

@@ -56,6 +56,11 @@ std::string refusal(std::string_view program, std::string_view argument, bool op
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage) {
   if (arguments.empty()) return std::nullopt;
   const std::string_view first(arguments[0]);
+  // "--" ends the options, as by the usual convention; the programs take no word after it.
+  if (first == "--") {
+    if (arguments.size() == 1) return std::nullopt;
+    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+  }
   const bool help = first == "--help" || first == "-h";
   const bool version = first == "--version";
   if (!help && !version) {

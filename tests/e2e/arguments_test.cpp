@@ -47,7 +47,7 @@ TEST_P(CommandLine, AnswersOnTheRightStreamWithItsStatus) {
   EXPECT_TRUE(result.out.starts_with(c.outStarts)) << result.out;
   EXPECT_TRUE(result.out.ends_with(c.outEnds)) << result.out;
   EXPECT_EQ(result.err, c.err);
-  if (!c.args.empty()) {
+  if (c.outStarts != kClear) {
     EXPECT_EQ(result.out.find(kClear), std::string::npos) << "the menu ran too";
   }
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # SDL2's headers, so that urna has its window (it loads the library only when one opens).
-packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev)
+packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev cmark-gfm)
 .ci/install.sh "${packages[@]}"
 
 fail() {
@@ -42,10 +42,16 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/urna usr/bin/scelta usr/share/man/man1/urna.1.gz usr/share/man/man1/scelta.1.gz \
   usr/share/doc/urna-scelta/README.md usr/share/doc/urna-scelta/LICENSE \
   usr/share/doc/urna-scelta/copyright usr/share/doc/urna-scelta/changelog.gz \
-  usr/share/doc/urna-scelta/docs/grafico.png usr/share/applications/urna.desktop \
+  usr/share/doc/urna-scelta/docs/grafico.png usr/share/doc/urna-scelta/guida/guida.html \
+  usr/share/applications/urna.desktop \
   usr/share/applications/scelta.desktop usr/share/icons/hicolor/scalable/apps/urna.svg \
   usr/share/icons/hicolor/scalable/apps/scelta.svg; do
   [ -f "$root/$file" ] || fail "the package lacks $file"
+done
+
+guide=$root/usr/share/doc/urna-scelta/guida
+for picture in $(grep -o '<img src="[^"]*"' "$guide/guida.html" | cut -d'"' -f2); do
+  [ -f "$guide/$picture" ] || fail "the package's guide lacks $picture"
 done
 
 version=$(dpkg-deb --field "$deb" Version)

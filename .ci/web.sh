@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 linux_build=${LINUX_BUILD:-build}
 export JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(emscripten chromium cmake make libgtest-dev)
+packages=(emscripten chromium cmake make libgtest-dev cmark-gfm)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 .ci/install.sh "${packages[@]}"

@@ -37,6 +37,10 @@ install(FILES README.md LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir}
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
 # Beside the README, where its picture links expect them.
 install(FILES docs/grafico.png docs/browser.png docs/browser-graph.png DESTINATION ${doc_dir}/docs)
+# The users' guide, when cmark-gfm made it: guida/guida.html with its pictures.
+if(TARGET guida)
+  install(DIRECTORY ${guide_dir}/ DESTINATION ${doc_dir}/guida)
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.svg ${CMAKE_CURRENT_LIST_DIR}/scelta.svg

@@ -24,4 +24,10 @@ cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/
   "$site/xterm/"
 cp "$build"/bin/urna.js "$build"/bin/urna.wasm "$build"/bin/scelta.js "$build"/bin/scelta.wasm \
   "$site/"
+# The users' guide beside the page, where cmark-gfm can make it.
+if cmake --build "$build" --target guida >/dev/null 2>&1; then
+  cp -r "$build/doc" "$site/guida"
+else
+  echo "no users' guide (it needs cmark-gfm): the page's link to it leads nowhere"
+fi
 echo "page built in $site: node web/serve.mjs serves it"

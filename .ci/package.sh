@@ -64,7 +64,7 @@ expect() {
 expect urna '1 3 1 2 3 2 2 5' 'La varianza delle Medie è 0.333333'
 expect scelta '1 2 0.5 0.5 2 10 15 20 15 2 1 4' 'Per il terzo criterio di scelta : Alternativa 2'
 # With no locale at all (a container, a bare ssh session) the accents are UTF-8.
-bare=$(printf '1 3 1 2 3 5' | env -i "$root/usr/bin/urna") || fail "urna exited with $? under env -i"
+bare=$(printf '1 3 1 2 3 2 5' | env -i "$root/usr/bin/urna") || fail "urna exited with $? under env -i"
 [[ $bare == *'La media è 2'* ]] || fail "urna under env -i did not write the accent in UTF-8"
 for program in urna scelta; do
   help=$("$root/usr/bin/$program" --help) || fail "$program --help exited with $?"

@@ -5,16 +5,18 @@ enable_language(RC)
 set(resource_dir ${CMAKE_BINARY_DIR}/resources)
 find_program(RSVG_CONVERT rsvg-convert)
 find_program(ICOTOOL icotool)
+set(with_icons TRUE)
 if(NOT RSVG_CONVERT OR NOT ICOTOOL)
-  message(FATAL_ERROR "The programs' icons need rsvg-convert and icotool: "
-                      "install librsvg2-bin and icoutils")
+  message(WARNING "No rsvg-convert or icotool (librsvg2-bin, icoutils): the programs are "
+                  "built without their icons")
+  set(with_icons FALSE)
 endif()
 # The copyright line of the licence, so that the two never disagree.
 file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
 
-set(description_urna "urna: tutti i campioni di una popolazione, con le loro medie e varianze")
-set(description_scelta "scelta: la migliore tra più alternative con esiti incerti")
-foreach(program urna scelta)
+# windows_icon(PROGRAM): resources/PROGRAM.ico from cmake/PROGRAM.svg, made before the
+# program's resource is compiled.
+function(windows_icon program)
   set(svg ${CMAKE_SOURCE_DIR}/cmake/${program}.svg)
   set(icon ${resource_dir}/${program}.ico)
   set(pngs "")
@@ -34,12 +36,21 @@ foreach(program urna scelta)
                      COMMENT "Making the icon of ${program}.exe"
                      VERBATIM)
   add_custom_target(${program}_icon DEPENDS ${icon})
+  set_source_files_properties(${resource_dir}/${program}.rc TARGET_DIRECTORY ${program}
+                              PROPERTIES OBJECT_DEPENDS ${icon})
+  add_dependencies(${program} ${program}_icon)
+endfunction()
 
+set(description_urna "urna: tutti i campioni di una popolazione, con le loro medie e varianze")
+set(description_scelta "scelta: la migliore tra più alternative con esiti incerti")
+foreach(program urna scelta)
   set(description ${description_${program}})
+  set(icon_line "")
+  if(with_icons)
+    windows_icon(${program})
+    set(icon_line "1 ICON \"${resource_dir}/${program}.ico\"")
+  endif()
   set(resource ${resource_dir}/${program}.rc)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/programma.rc.in ${resource} @ONLY)
   target_sources(${program} PRIVATE ${resource})
-  set_source_files_properties(${resource} TARGET_DIRECTORY ${program}
-                              PROPERTIES OBJECT_DEPENDS ${icon})
-  add_dependencies(${program} ${program}_icon)
 endforeach()

@@ -13,7 +13,7 @@
 #include "screen_reader.hpp"
 #include "terminal_screen.hpp"
 #include "urna.hpp"
-#include "window_pixels.hpp"
+#include "window_readback.hpp"
 #include "window_screen.hpp"
 
 namespace {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                             memoryShows},
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
-                    Backend{"Window", true, openWindowScreen, windowShows}),
+                    Backend{"Window", true, openReadableWindow, windowShows}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
@@ -173,7 +173,7 @@ TEST(OpenScreen, WindowWhenADisplayIsThere) {
   if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
   const Environment environment = offscreen();
   pictures::TerminalConsole pipe(false);
-  const auto screen = openScreen(pipe);
+  const auto screen = openScreenWith(pipe, openReadableWindow);
   ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
   int16_t dg = 0;
   int16_t mg = 0;

@@ -8,6 +8,7 @@
 #include "escapes.hpp"
 #include "memory_screen.hpp"
 #include "palette.hpp"
+#include "utf8.hpp"
 
 namespace {
 
@@ -49,10 +50,7 @@ Dots reduce(const Canvas& canvas, const TerminalFit& fit) {
 
 // A braille character: bit i of the pattern raises dot i of the cell's standard numbering.
 void appendBraille(std::string& out, unsigned pattern) {
-  const unsigned code = 0x2800 + pattern;
-  out += static_cast<char>(0xE0 | (code >> 12));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
+  utf8::append(out, 0x2800 + pattern);
 }
 
 // Bits of the braille dots by column and row within the cell.

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { staticServer } from '../serve.mjs';
-import { converse, exits, launchBrowser, programWaits, skip } from './driver.mjs';
+import { converse, exits, launchBrowser, programWaits, skip } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.join(here, '..', '..', 'build-web');

@@ -59,7 +59,12 @@ set(contents "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND contents "${file} ${hash}\n")
-  string(APPEND listed ", '${file}'")
+  # The guide is kept as it is read, not at the first visit: its pictures would more than
+  # double what a first visit fetches, and the programs run without it. It still counts in the
+  # digest, so that a new guide replaces the one kept.
+  if(NOT file MATCHES "^guida/")
+    string(APPEND listed ", '${file}'")
+  endif()
 endforeach()
 string(SHA256 digest "${contents}")
 string(SUBSTRING ${digest} 0 12 SITE_DIGEST)

@@ -1,6 +1,7 @@
-// The site's service worker: it answers every request of the site from a cache of all the
-// site's files, taken whole at installation, with the cross-origin isolation headers added, so
-// that the page gets its shared memory from any static web space and starts with no network.
+// The site's service worker: it answers every request of the site from a cache of the site's
+// files, taken whole at installation (the guide as it is read), with the cross-origin isolation
+// headers added, so that the page gets its shared memory from any static web space and starts
+// with no network.
 // The build fills in the version, a digest of the files and their list.
 'use strict';
 
@@ -57,7 +58,14 @@ self.addEventListener('fetch', (event) => {
 async function answer(request) {
   // The address's query (?programma=scelta) names no other file.
   const cached = await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
-  return isolated(cached ?? (await fetch(request)));
+  if (cached) return isolated(cached);
+  const response = await fetch(request);
+  // The guide is not taken at installation: each of its files joins the cache once read.
+  if (response.ok && new URL(request.url).pathname.startsWith(new URL('guida/', SCOPE).pathname)) {
+    const cache = await caches.open(CACHE);
+    await cache.put(request, response.clone());
+  }
+  return isolated(response);
 }
 
 // The same response with the isolation headers; redirects and other origins' answers stay

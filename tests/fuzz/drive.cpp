@@ -160,7 +160,7 @@ std::optional<int16_t> accepted(const std::string& word, int lo, int hi) {
 }
 
 // The in-memory screen of every graph of the process, on one canvas: each graph clears it as
-// it opens, and a new canvas of 300 KB for each would take a fifth of a fuzzer's time. Key
+// it opens, and a new canvas of 300 KB for each is a sizeable share of a fuzzer's time. Key
 // waits go to the console of the graph's own run.
 class SharedScreen final : public Screen {
  public:

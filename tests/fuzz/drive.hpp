@@ -35,10 +35,10 @@ std::string driveScelta(std::string_view bytes);  // only where scelta is built
 // Sampling work one urna input may ask for, summed over its choices 2 and 3. A choice that
 // would go beyond it ends the input at its menu word instead, so that no input takes long;
 // counts beyond the program's own limit of 16,777,216 cost nothing, being refused at once.
-// Enumerating thousands of samples reaches every path of a dialogue but those of large
-// counts (the count given up early, chunk boundaries, tables printed in several pieces),
-// which the unit tests of the sampling and of the tables cover; more would only slow the
-// fuzzer.
+// A few thousand samples reach every path of a dialogue but the count of distinct values
+// given up early and the boundaries of the chunks of 16,384 samples, which the unit tests of
+// the sampling and of the tables cover (with tables long enough to print in pieces); more
+// would only slow the fuzzer.
 inline constexpr double kUrnaSampleBudget = 4096;
 
 // The gate of urna's driver: it follows the prompts on the screen, takes N from the note of

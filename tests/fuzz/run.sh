@@ -90,8 +90,9 @@ goals=()
 began=$SECONDS
 while read -r name dict length runs spread; do
   [ -n "$name" ] || continue
+  # An instance holds some 400 MB under the address sanitizer: eight at most.
   instances=1
-  [ "$spread" = "all" ] && instances=$cores
+  [ "$spread" = "all" ] && instances=$(( cores < 8 ? cores : 8 ))
   echo "== fuzz $name: $runs executions on $instances of $cores cores, at most ${seconds}s"
   start "$name" "$dict" "$length" "$runs" "$instances"
   targets+=("$name")

@@ -127,13 +127,16 @@ std::string checkWord(std::string_view bytes) {
   const std::string word(bytes);
   const Token token = makeToken(word);
   const bool fits = word.size() <= 9 && word.find('\0') == std::string::npos;
-  const std::string shown = "word '" + printable(bytes) + "': ";
+  // The text of a failure is built only then: most inputs pass.
+  const auto shown = [bytes](std::string_view what) {
+    return "word '" + printable(bytes) + "': " + std::string(what);
+  };
 
-  if (token.fits != fits || token.word != word) return shown + "stored wrongly";
+  if (token.fits != fits || token.word != word) return shown("stored wrongly");
   char expectedBuffer[sizeof token.input] = {};
   if (fits) std::memcpy(expectedBuffer, word.data(), word.size());
   if (std::memcmp(token.input, expectedBuffer, sizeof expectedBuffer) != 0) {
-    return shown + "entry buffer holds the wrong bytes";
+    return shown("entry buffer holds the wrong bytes");
   }
 
   // The check reads up to the first zero byte; the copy ends there, so a read past it is
@@ -142,18 +145,18 @@ std::string checkWord(std::string_view bytes) {
   const auto exact = std::make_unique<char[]>(zero + 1);
   std::memcpy(exact.get(), word.data(), zero);
   const int16_t expected = referenceCtrl(exact.get());
-  if (ctrl(exact.get()) != expected) return shown + "ctrl on the text disagrees";
-  if (ctrl(token) != (fits ? expected : 1)) return shown + "ctrl on the entry disagrees";
+  if (ctrl(exact.get()) != expected) return shown("ctrl on the text disagrees");
+  if (ctrl(token) != (fits ? expected : 1)) return shown("ctrl on the entry disagrees");
 
   const double value = valueOf(word);
   const double reference = referenceValue(word);
   if (!sameBits(value, reference)) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "value %a, expected %a", value, reference);
-    return shown + numbers;
+    return shown(numbers);
   }
-  if (!sameBits(valueOf(token), value)) return shown + "the entry's value differs";
-  if (!sameBits(narrow(value), referenceNarrow(value))) return shown + "narrowed wrongly";
+  if (!sameBits(valueOf(token), value)) return shown("the entry's value differs");
+  if (!sameBits(narrow(value), referenceNarrow(value))) return shown("narrowed wrongly");
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "entry.hpp"
@@ -28,6 +29,15 @@ constexpr size_t kScreenKept = 8192;
 bool validUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
+    // Most of the text is ASCII: eight bytes at a time while none has its high bit set.
+    uint64_t eight = 0;
+    if (text.size() - i >= sizeof eight) {
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t length = 0;
     uint32_t point = 0;
@@ -149,6 +159,32 @@ std::optional<int16_t> accepted(const std::string& word, int lo, int hi) {
   return wholeWithin(makeToken(word), static_cast<int16_t>(lo), static_cast<int16_t>(hi));
 }
 
+// The in-memory screen of every graph of the process, on one canvas: each graph clears it as
+// it opens, and a new canvas of 300 KB for each is a sizeable share of a fuzzer's time. Key
+// waits go to the console of the graph's own run.
+class SharedScreen final : public Screen {
+ public:
+  explicit SharedScreen(Console& console) : console_(console) {}
+
+  void initgraph(int16_t& driver, int16_t& mode) override { drawn().initgraph(driver, mode); }
+  int getmaxx() const override { return drawn().getmaxx(); }
+  int getmaxy() const override { return drawn().getmaxy(); }
+  void line(int x1, int y1, int x2, int y2) override { drawn().line(x1, y1, x2, y2); }
+  void outtextxy(int x, int y, std::string_view text) override { drawn().outtextxy(x, y, text); }
+  void putpixel(int x, int y, int colour) override { drawn().putpixel(x, y, colour); }
+  void closegraph() override { drawn().closegraph(); }
+  bool waitKey() override { return console_.waitKey(); }
+
+ private:
+  static MemoryScreen& drawn() {
+    static ScriptedConsole noKeys;  // never asked: key waits are the run's
+    static MemoryScreen screen(noKeys);
+    return screen;
+  }
+
+  Console& console_;
+};
+
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -205,7 +241,10 @@ bool UrnaGuard::operator()(std::string_view screen, const std::string& word) {
     if (choice && (*choice == 2 || *choice == 3)) {
       const double count = samples(static_cast<int>(*choice), bigN_, n_);
       if (count > 16777216) return true;  // refused at once
-      if (spent_ + count > kUrnaSampleBudget) return false;
+      if (spent_ + count > kUrnaSampleBudget) {
+        refused_ = true;
+        return false;
+      }
       spent_ += count;
     }
   }
@@ -213,9 +252,14 @@ bool UrnaGuard::operator()(std::string_view screen, const std::string& word) {
 }
 
 std::string driveUrna(std::string_view bytes) {
+  UrnaGuard guard;
+  return driveUrna(bytes, guard);
+}
+
+std::string driveUrna(std::string_view bytes, UrnaGuard& guard) {
   // The graph is drawn on the in-memory screen, so its plotting is fuzzed too.
   const auto run = [](Console& console) {
-    return runUrna(console, [](Console& c) { return std::make_unique<MemoryScreen>(c); });
+    return runUrna(console, [](Console& c) { return std::make_unique<SharedScreen>(c); });
   };
-  return driveDialogue(bytes, run, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", UrnaGuard{});
+  return driveDialogue(bytes, run, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", std::ref(guard));
 }

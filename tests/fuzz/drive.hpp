@@ -35,7 +35,11 @@ std::string driveScelta(std::string_view bytes);  // only where scelta is built
 // Sampling work one urna input may ask for, summed over its choices 2 and 3. A choice that
 // would go beyond it ends the input at its menu word instead, so that no input takes long;
 // counts beyond the program's own limit of 16,777,216 cost nothing, being refused at once.
-inline constexpr double kUrnaSampleBudget = 1 << 17;
+// A few thousand samples reach every path of a dialogue but the count of distinct values
+// given up early and the boundaries of the chunks of 16,384 samples, which the unit tests of
+// the sampling and of the tables cover (with tables long enough to print in pieces); more
+// would only slow the fuzzer.
+inline constexpr double kUrnaSampleBudget = 4096;
 
 // The gate of urna's driver: it follows the prompts on the screen, takes N from the note of
 // the sample-size prompt and n from the word accepted there, and counts what each sampling
@@ -43,9 +47,15 @@ inline constexpr double kUrnaSampleBudget = 1 << 17;
 class UrnaGuard {
  public:
   bool operator()(std::string_view screen, const std::string& word);
+  // Whether it has ended an input at a choice beyond the budget.
+  bool refused() const { return refused_; }
 
  private:
   int bigN_ = 0;
   int n_ = 0;
   double spent_ = 0;
+  bool refused_ = false;
 };
+
+// urna's driver with the guard given, to see afterwards whether it cut the input short.
+std::string driveUrna(std::string_view bytes, UrnaGuard& guard);

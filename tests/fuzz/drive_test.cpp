@@ -124,11 +124,14 @@ TEST(UrnaGuard, LetsCountsBeyondTheProgramsLimitThrough) {
 
 TEST(UrnaGuard, CountsTheWorkOfAllChoicesTogether) {
   UrnaGuard guard;
-  EXPECT_TRUE(guard("\n\tNB: 2<n<250\n\tn: ", "2"));
-  EXPECT_TRUE(guard(kMenuCue, "2"));   // 62500
-  EXPECT_TRUE(guard(kMenuCue, "3"));   // 31125 more
-  EXPECT_TRUE(guard(kMenuCue, "3"));   // 124750 in all
-  EXPECT_FALSE(guard(kMenuCue, "3"));  // 155875 would be beyond 131072
+  EXPECT_TRUE(guard("\n\tNB: 2<n<40\n\tn: ", "2"));
+  EXPECT_TRUE(guard(kMenuCue, "2"));  // 1600
+  EXPECT_TRUE(guard(kMenuCue, "3"));  // 780 more
+  EXPECT_TRUE(guard(kMenuCue, "3"));
+  EXPECT_TRUE(guard(kMenuCue, "3"));  // 3940 in all
+  EXPECT_FALSE(guard.refused());
+  EXPECT_FALSE(guard(kMenuCue, "3"));  // 4720 would be beyond 4096
+  EXPECT_TRUE(guard.refused());
 }
 
 }  // namespace

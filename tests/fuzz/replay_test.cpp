@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()),
                            return std::string(info.param.name);
                          });
 
+// A seed cut short by the sampling budget would never let the fuzzer past its first choice
+// beyond it. Only at_limit stops on purpose, at a choice of 2^24 samples: the comparisons
+// of the built programs on every platform run it in full.
+TEST(UrnaSeeds, RunEveryChoiceWithinTheSampleBudget) {
+  for (const auto& entry : fs::directory_iterator(fs::path(FUZZ_DATA_DIR) / "corpus" / "urna")) {
+    SCOPED_TRACE(entry.path().string());
+    UrnaGuard guard;
+    EXPECT_EQ(driveUrna(bytesOf(entry.path()), guard), "");
+    EXPECT_EQ(guard.refused(), entry.path().filename() == "at_limit");
+  }
+}
+
 // A finding filed under a misspelt folder would never be replayed.
 TEST(ReplayFolders, EveryFolderNamesATarget) {
   for (const char* kind : {"corpus", "regressions"}) {

@@ -17,8 +17,10 @@ namespace campioni {
 namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
-// Distinct values counted on the fly before a table is built from a sorted list instead.
+// Distinct values counted on the fly before a table is built a sorted batch at a time.
 constexpr size_t kDistinti = size_t{1} << 17;
+// Values per sorted batch: with the sort's scratch 8 MiB, in a last-level cache.
+constexpr size_t kLotto = size_t{1} << 20;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -70,45 +72,8 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// A table whose on-the-fly count ran out of room is rebuilt from the full list of its S
-// values, enumerated again into the storage `spazio`; `varianze` says which list. A table
-// far smaller than its list takes a copy of its rows and leaves the storage, its pages
-// already mapped, to the next list.
-template <class Stretto>
-void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urna& u,
-              bool conRipetizione, bool varianze, Avanzamento& avanzamento) {
-  if (conteggio.valido) {
-    righe(conteggio, tabella);
-    return;
-  }
-  std::vector<uint64_t>().swap(conteggio.slot);  // the count given up holds no memory
-  const size_t S = static_cast<size_t>(u.comb);
-  avanzamento.totale += 2.0 * static_cast<double>(S);
-  float* lista = apriLista(spazio, S);
-  Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-  // The variances need their means, which go to a scratch chunk.
-  std::vector<float> medie(varianze ? std::min(S, kPezzo) : 0);
-  for (size_t at = 0, k; at < S; at += k) {
-    const size_t room = std::min(S - at, kPezzo);
-    k = varianze ? prossimi<Stretto>(e, medie.data(), lista + at, room)
-                 : prossimi<Stretto>(e, lista + at, nullptr, room);
-    if (k == 0) break;
-    avanza(avanzamento, static_cast<double>(k));
-  }
-  const double passo = static_cast<double>(S) / kPassiLista;
-  const auto r = static_cast<size_t>(
-      chiudiLista(spazio, S, [&avanzamento, passo] { avanza(avanzamento, passo); }));
-  if (r <= S / 2) {
-    riserva(tabella, r);
-    tabella.assign(spazio.begin(), spazio.begin() + static_cast<ptrdiff_t>(r));
-  } else {
-    tabella.swap(spazio);
-    Tabella().swap(spazio);
-  }
-}
-
-// More than 900 samples. A first pass counts the tables on the fly; a table with too many
-// distinct values for that is rebuilt from a full list instead.
+// More than 900 samples. A first pass counts the tables on the fly; the tables with too many
+// distinct values for that are built from a second pass, a sorted batch at a time.
 template <class Stretto>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
@@ -118,8 +83,8 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
   Conteggio medie = apriConteggio(kDistinti, S);
   Conteggio varianze = apriConteggio(kDistinti, S);
   varianze.valido = conRipetizione;
+  std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
   {
-    std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
     Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
     for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze.valido ? v.data() : nullptr,
                                           m.size())) > 0;) {
@@ -129,9 +94,28 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  Tabella spazio;
-  completa<Stretto>(medie, u.matrix, spazio, u, conRipetizione, false, avanzamento);
-  if (conRipetizione) completa<Stretto>(varianze, u.matrix2, spazio, u, true, true, avanzamento);
+  const bool rifaiMedie = !medie.valido;
+  const bool rifaiVarianze = conRipetizione && !varianze.valido;
+  // A count given up holds no memory.
+  if (rifaiMedie) std::vector<uint64_t>().swap(medie.slot);
+  if (rifaiVarianze) std::vector<uint64_t>().swap(varianze.slot);
+  if (rifaiMedie || rifaiVarianze) {
+    avanzamento.totale += static_cast<double>(S);
+    const size_t lotto = std::min(S, kLotto);
+    Costruttore cm = rifaiMedie ? apriCostruttore(lotto) : Costruttore{};
+    Costruttore cv = rifaiVarianze ? apriCostruttore(lotto) : Costruttore{};
+    Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
+    for (size_t k; (k = prossimi<Stretto>(e, m.data(), rifaiVarianze ? v.data() : nullptr,
+                                          m.size())) > 0;) {
+      if (rifaiMedie) aggiungi(cm, m.data(), k);
+      if (rifaiVarianze) aggiungi(cv, v.data(), k);
+      avanza(avanzamento, static_cast<double>(k));
+    }
+    if (rifaiMedie) chiudi(cm, u.matrix);
+    if (rifaiVarianze) chiudi(cv, u.matrix2);
+  }
+  if (!rifaiMedie) righe(medie, u.matrix);
+  if (conRipetizione && !rifaiVarianze) righe(varianze, u.matrix2);
   console.progressDone();
 }
 
@@ -211,6 +195,10 @@ void bernoulli(Console& console, Urna& urna) {
   console.write("\n\nPremi un pulsante per visualizzare le varianze con le relative frequenze\n");
   waitKey(console);
   campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2);
+  // Only the means table is wanted from here on (by the graph): the next choice starts with
+  // the variances' storage given back.
+  Tabella().swap(urna.matrix2);
+  urna.num2 = 0;
   urna.ins = 2;
   waitKey(console);
   waitKey(console);

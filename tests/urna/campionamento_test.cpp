@@ -178,16 +178,16 @@ TEST(Sampling, RunningTwiceAndAlternatingRecomputesTheSame) {
   EXPECT_EQ(parts[0], parts[2]);
 }
 
-TEST(Blocco, LeavesTheVariancesTableOfAnEarlierChoiceTwo) {
+TEST(Blocco, LeavesTheVariancesOfAnEarlierChoiceTwo) {
   Urna u = popolazione({1, 2, 3, 4}, 2);
   ScriptedConsole console;
   bernoulli(console, u);
-  const Tabella variances = u.matrix2;
-  const int32_t rows = u.num2;
+  // Once printed, the variances table is given back; its list stays.
+  EXPECT_EQ(u.matrix2.capacity(), 0u);
+  EXPECT_EQ(u.num2, 0);
   const std::vector<float> var = u.var;
   blocco(console, u);
-  EXPECT_EQ(u.matrix2, variances);
-  EXPECT_EQ(u.num2, rows);
+  EXPECT_EQ(u.matrix2.capacity(), 0u);
   EXPECT_EQ(u.var, var);
   EXPECT_EQ(u.num, 5);  // the block means table replaces the Bernoulli one
   EXPECT_EQ(u.ins, 2);

@@ -19,8 +19,8 @@ namespace {
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
 // Distinct values counted on the fly before a table is built a sorted batch at a time.
 constexpr size_t kDistinti = size_t{1} << 17;
-// Values per sorted batch: with the sort's scratch 8 MiB, in a last-level cache.
-constexpr size_t kLotto = size_t{1} << 20;
+// Values in the sorted batches of the tables built at once: with the sorts' scratch, 16 MiB.
+constexpr size_t kLotti = size_t{1} << 21;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -101,7 +101,7 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
   if (rifaiVarianze) std::vector<uint64_t>().swap(varianze.slot);
   if (rifaiMedie || rifaiVarianze) {
     avanzamento.totale += static_cast<double>(S);
-    const size_t lotto = std::min(S, kLotto);
+    const size_t lotto = std::min(S, rifaiMedie && rifaiVarianze ? kLotti / 2 : kLotti);
     Costruttore cm = rifaiMedie ? apriCostruttore(lotto) : Costruttore{};
     Costruttore cv = rifaiVarianze ? apriCostruttore(lotto) : Costruttore{};
     Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);

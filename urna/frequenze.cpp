@@ -194,106 +194,150 @@ Blocco nuovoBlocco(Costruttore& c) {
   return b;
 }
 
-// Three passes of 11, 11 and 10 bits, least significant first, between `a` and `b`; gives
-// whichever of the two holds the sorted keys.
-uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S, std::vector<uint32_t>& linee) {
-  constexpr int kBit = 11;
-  constexpr uint32_t kCifre = uint32_t{1} << kBit;
+// n keys, alike in their top 11 bits, sorted by the 21 bits below from x into y: three
+// passes of 7 bits, least significant first, that a few thousand keys make in the
+// first-level cache.
+void ordinaBassi(uint32_t* x, uint32_t* y, size_t n) {
+  if (n < 2) {
+    if (n == 1) y[0] = x[0];
+    return;
+  }
+  constexpr uint32_t kCifre = 128;
+  uint32_t conta[3][kCifre] = {};
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t k = x[i];
+    ++conta[0][k & (kCifre - 1)];
+    ++conta[1][(k >> 7) & (kCifre - 1)];
+    ++conta[2][(k >> 14) & (kCifre - 1)];
+  }
+  uint32_t* from = x;
+  uint32_t* to = y;
+  for (int pass = 0; pass < 3; ++pass) {
+    uint32_t* c = conta[pass];
+    uint32_t at = 0;
+    for (uint32_t d = 0; d < kCifre; ++d) {
+      const uint32_t m = c[d];
+      c[d] = at;
+      at += m;
+    }
+    const int shift = 7 * pass;
+    for (size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & (kCifre - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+}
+
+// The S keys of `a` sorted, back in `a`, with `b` as scratch: spread by their top 11 bits
+// into `b`, then each digit's keys sorted on their own.
+void ordina(uint32_t* a, uint32_t* b, size_t S, std::vector<uint32_t>& linee) {
+  constexpr int kBassi = 21;
+  constexpr uint32_t kCifre = uint32_t{1} << (32 - kBassi);
   // Four cache lines per digit: the 2048 of them (512 KiB) stay in a second-level cache,
   // and each goes out in one piece of 256 bytes; 2048 places written key by key would miss
   // the cache and the page translations.
   constexpr uint32_t kLinea = 64;
-  uint32_t conta[3][kCifre] = {};
-  uint32_t pieni[kCifre];
-  for (size_t i = 0; i < S; ++i) {
-    const uint32_t k = a[i];
-    ++conta[0][k & (kCifre - 1)];
-    ++conta[1][(k >> kBit) & (kCifre - 1)];
-    ++conta[2][k >> (2 * kBit)];
+  uint32_t inizio[kCifre + 1] = {};
+  uint32_t at[kCifre];
+  uint32_t pieni[kCifre] = {};
+  for (size_t i = 0; i < S; ++i) ++inizio[(a[i] >> kBassi) + 1];
+  for (uint32_t d = 0; d < kCifre; ++d) {
+    inizio[d + 1] += inizio[d];
+    at[d] = inizio[d];
   }
   linee.resize(size_t{kCifre} * kLinea);
-  for (int pass = 0; pass < 3; ++pass) {
-    uint32_t* c = conta[pass];
-    const int shift = kBit * pass;
-    if (c[(a[0] >> shift) & (kCifre - 1)] == S) continue;  // one digit throughout
-    uint32_t at = 0;
-    for (uint32_t d = 0; d < kCifre; ++d) {
-      const uint32_t n = c[d];
-      c[d] = at;
-      at += n;
+  for (size_t i = 0; i < S; ++i) {
+    const uint32_t k = a[i];
+    const uint32_t d = k >> kBassi;
+    uint32_t* linea = linee.data() + size_t{d} * kLinea;
+    linea[pieni[d]++] = k;
+    if (pieni[d] == kLinea) {
+      std::memcpy(b + at[d], linea, sizeof(uint32_t) * kLinea);
+      at[d] += kLinea;
       pieni[d] = 0;
     }
-    for (size_t i = 0; i < S; ++i) {
-      const uint32_t k = a[i];
-      const uint32_t d = (k >> shift) & (kCifre - 1);
-      uint32_t* linea = linee.data() + size_t{d} * kLinea;
-      linea[pieni[d]++] = k;
-      if (pieni[d] == kLinea) {
-        std::memcpy(b + c[d], linea, sizeof(uint32_t) * kLinea);
-        c[d] += kLinea;
-        pieni[d] = 0;
-      }
-    }
-    for (uint32_t d = 0; d < kCifre; ++d) {
-      std::memcpy(b + c[d], linee.data() + size_t{d} * kLinea, sizeof(uint32_t) * pieni[d]);
-    }
-    std::swap(a, b);
   }
-  return a;
+  for (uint32_t d = 0; d < kCifre; ++d) {
+    std::memcpy(b + at[d], linee.data() + size_t{d} * kLinea, sizeof(uint32_t) * pieni[d]);
+    ordinaBassi(b + inizio[d], a + inizio[d], inizio[d + 1] - inizio[d]);
+  }
 }
 
-// The sorted keys k[0 .. m) into the rows so far: a new block of rows is taken only when
-// one is full, and each block read goes to the free ones at once, so the rows are never
-// held twice.
-void fondi(Costruttore& c, const uint32_t* k, size_t m) {
+// Sorted keys reduced in place to their runs: the distinct keys stay at the front of
+// `k`, their counts go to `f`; gives how many.
+size_t corse(uint32_t* k, uint32_t* f, size_t m) {
+  size_t r = 0;
+  for (size_t j = 0; j < m;) {
+    const uint32_t key = k[j];
+    const size_t from = j;
+    while (j < m && k[j] == key) ++j;
+    k[r] = key;
+    f[r++] = static_cast<uint32_t>(j - from);
+  }
+  return r;
+}
+
+// The runs (k, f)[0 .. m) into the rows so far: a new block of rows is taken only when one
+// is full, and each block read goes to the free ones at once, so the rows are never held
+// twice. Both sides hold distinct keys, so every step gives exactly one row.
+void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
   std::vector<Blocco> vecchi;
   vecchi.swap(c.blocchi);
-  size_t out = 0;
+  const size_t R = c.righe;
+  size_t i = 0, j = 0, out = 0;
   uint32_t* dst = nullptr;
-  const auto scrivi = [&c, &out, &dst](uint32_t key, uint32_t f) {
-    const size_t o = out++ % kRigheBlocco;
+  while (i < R || j < m) {
+    const size_t o = out % kRigheBlocco;
     if (o == 0) {
       c.blocchi.push_back(nuovoBlocco(c));
       dst = c.blocchi.back().get();
     }
-    dst[2 * o] = key;
-    dst[2 * o + 1] = f;
-  };
-  size_t j = 0;
-  const auto corsa = [k, m, &j] {
-    const uint32_t key = k[j];
-    const size_t from = j;
-    while (j < m && k[j] == key) ++j;
-    return static_cast<uint32_t>(j - from);
-  };
-  const uint32_t* src = nullptr;
-  for (size_t i = 0; i < c.righe; ++i) {
-    const size_t o = i % kRigheBlocco;
-    if (o == 0) {
-      if (i > 0) c.liberi.push_back(std::move(vecchi[i / kRigheBlocco - 1]));
-      src = vecchi[i / kRigheBlocco].get();
+    const size_t a = i % kRigheBlocco;
+    if (a == 0 && i > 0 && vecchi[i / kRigheBlocco - 1]) {
+      c.liberi.push_back(std::move(vecchi[i / kRigheBlocco - 1]));
     }
-    const uint32_t key = src[2 * o];
-    while (j < m && k[j] < key) {
-      const uint32_t key2 = k[j];
-      scrivi(key2, corsa());
+    // Steps that cross no block's end: each takes at most one row of either side.
+    const size_t sinistra = i < R ? std::min(kRigheBlocco - a, R - i) : 0;
+    size_t passi = std::min(kRigheBlocco - o, std::max(sinistra, m - j));
+    uint32_t* w = dst + 2 * o;
+    if (sinistra == 0) {
+      passi = std::min(passi, m - j);
+      for (size_t t = 0; t < passi; ++t) {
+        w[2 * t] = k[j + t];
+        w[2 * t + 1] = f[j + t];
+      }
+      j += passi;
+    } else {
+      const uint32_t* s = vecchi[i / kRigheBlocco].get() + 2 * a;
+      if (j == m) {
+        passi = std::min(passi, sinistra);
+        std::memcpy(w, s, passi * 2 * sizeof(uint32_t));
+        i += passi;
+      } else {
+        passi = std::min({passi, sinistra, m - j});
+        size_t ia = 0, jb = j;
+        for (size_t t = 0; t < passi; ++t) {
+          const uint32_t ka = s[2 * ia], kb = k[jb];
+          const bool le = ka <= kb, ge = ka >= kb;
+          w[2 * t] = le ? ka : kb;
+          w[2 * t + 1] = (le ? s[2 * ia + 1] : 0) + (ge ? f[jb] : 0);
+          ia += le;
+          jb += ge;
+        }
+        i += ia;
+        j = jb;
+      }
     }
-    const uint32_t f = src[2 * o + 1] + (j < m && k[j] == key ? corsa() : 0);
-    scrivi(key, f);
+    out += passi;
   }
   for (Blocco& b : vecchi) {
     if (b) c.liberi.push_back(std::move(b));
-  }
-  while (j < m) {
-    const uint32_t key = k[j];
-    scrivi(key, corsa());
   }
   c.righe = out;
 }
 
 void svuota(Costruttore& c) {
   if (c.pieni == 0) return;
-  fondi(c, ordina(c.lotto.data(), c.appoggio.data(), c.pieni, c.linee), c.pieni);
+  ordina(c.lotto.data(), c.appoggio.data(), c.pieni, c.linee);
+  fondi(c, c.lotto.data(), c.appoggio.data(), corse(c.lotto.data(), c.appoggio.data(), c.pieni));
   c.pieni = 0;
 }
 

@@ -19,8 +19,8 @@ namespace {
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
 // Distinct values counted on the fly before a table is built a sorted batch at a time.
 constexpr size_t kDistinti = size_t{1} << 17;
-// Values in the sorted batches of the tables built at once: with the sorts' scratch, 16 MiB.
-constexpr size_t kLotti = size_t{1} << 21;
+// Values per sorted batch: with the sort's scratch, 16 MiB.
+constexpr size_t kLotto = size_t{1} << 21;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -72,8 +72,25 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// More than 900 samples. A first pass counts the tables on the fly; the tables with too many
-// distinct values for that are built from a second pass, a sorted batch at a time.
+// A table built from a new enumeration, a sorted batch at a time: the means' table, or the
+// variances' when `varianze`. `m` and `v` are the chunks of means and variances.
+template <class Stretto>
+void costruisci(const Urna& u, bool conRipetizione, bool varianze, Tabella& tabella,
+                std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
+  const size_t S = static_cast<size_t>(u.comb);
+  avanzamento.totale += static_cast<double>(S);
+  Costruttore c = apriCostruttore(std::min(S, kLotto));
+  Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
+  for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze ? v.data() : nullptr,
+                                        m.size())) > 0;) {
+    aggiungi(c, varianze ? v.data() : m.data(), k);
+    avanza(avanzamento, static_cast<double>(k));
+  }
+  chiudi(c, tabella);
+}
+
+// More than 900 samples. A first pass counts the tables on the fly; a table with too many
+// distinct values for that is built from a pass of its own, a sorted batch at a time.
 template <class Stretto>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
@@ -94,28 +111,19 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  const bool rifaiMedie = !medie.valido;
-  const bool rifaiVarianze = conRipetizione && !varianze.valido;
-  // A count given up holds no memory.
-  if (rifaiMedie) std::vector<uint64_t>().swap(medie.slot);
-  if (rifaiVarianze) std::vector<uint64_t>().swap(varianze.slot);
-  if (rifaiMedie || rifaiVarianze) {
-    avanzamento.totale += static_cast<double>(S);
-    const size_t lotto = std::min(S, rifaiMedie && rifaiVarianze ? kLotti / 2 : kLotti);
-    Costruttore cm = rifaiMedie ? apriCostruttore(lotto) : Costruttore{};
-    Costruttore cv = rifaiVarianze ? apriCostruttore(lotto) : Costruttore{};
-    Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-    for (size_t k; (k = prossimi<Stretto>(e, m.data(), rifaiVarianze ? v.data() : nullptr,
-                                          m.size())) > 0;) {
-      if (rifaiMedie) aggiungi(cm, m.data(), k);
-      if (rifaiVarianze) aggiungi(cv, v.data(), k);
-      avanza(avanzamento, static_cast<double>(k));
-    }
-    if (rifaiMedie) chiudi(cm, u.matrix);
-    if (rifaiVarianze) chiudi(cv, u.matrix2);
+  // A count given up holds no memory; its table is built again, one table after the other.
+  if (!medie.valido) {
+    std::vector<uint64_t>().swap(medie.slot);
+    costruisci<Stretto>(u, conRipetizione, false, u.matrix, m, v, avanzamento);
+  } else {
+    righe(medie, u.matrix);
   }
-  if (!rifaiMedie) righe(medie, u.matrix);
-  if (conRipetizione && !rifaiVarianze) righe(varianze, u.matrix2);
+  if (conRipetizione && !varianze.valido) {
+    std::vector<uint64_t>().swap(varianze.slot);
+    costruisci<Stretto>(u, true, true, u.matrix2, m, v, avanzamento);
+  } else if (conRipetizione) {
+    righe(varianze, u.matrix2);
+  }
   console.progressDone();
 }
 

@@ -185,6 +185,7 @@ float valoreDi(uint32_t key) {
   return x;
 }
 
+constexpr size_t kRigheBlocco = size_t{1} << 15;  // 256 KiB
 constexpr size_t kByteBlocco = kRigheBlocco * 2 * sizeof(uint32_t);
 
 Blocco nuovoBlocco(Costruttore& c) {
@@ -195,8 +196,8 @@ Blocco nuovoBlocco(Costruttore& c) {
 }
 
 // n keys, alike in their top 11 bits, sorted by the 21 bits below from x into y: three
-// passes of 7 bits, least significant first, that a few thousand keys make in the
-// first-level cache.
+// passes of 7 bits, least significant first, over these keys alone, so that their 128
+// places stay in the cache.
 void ordinaBassi(uint32_t* x, uint32_t* y, size_t n) {
   if (n < 2) {
     if (n == 1) y[0] = x[0];

@@ -34,10 +34,10 @@ bool conta(Conteggio& c, const float* v, size_t len);
 void righe(const Conteggio& c, Tabella& rows);
 
 // A table built from values given a batch at a time, for lists with far more values than
-// rows: each batch is sorted while it stays in the cache and merged into the rows so far,
-// which are kept in blocks that go back to the system as soon as they are read. What is
-// held is the rows and a fixed working set, never every value.
-inline constexpr size_t kRigheBlocco = size_t{1} << 15;
+// rows: each batch is sorted and merged into the rows so far, which are kept in blocks; a
+// block the merge has read takes the rows it writes, and the finished table gives each
+// block back to the system as it leaves it. What is held is the rows and a fixed working
+// set, never every value.
 struct RestituisciBlocco {
   void operator()(uint32_t* blocco) const;
 };
@@ -47,7 +47,7 @@ struct Costruttore {
   std::vector<uint32_t> appoggio;  // the sort's scratch
   std::vector<uint32_t> linee;     // the sort's lines, per digit
   size_t pieni = 0;
-  std::vector<Blocco> blocchi;  // the rows so far, ascending, kRigheBlocco to a block
+  std::vector<Blocco> blocchi;  // the rows so far, ascending, 32,768 to a block
   std::vector<Blocco> liberi;   // blocks read, waiting for rows
   size_t righe = 0;
   bool zero = false;   // a zero has been seen

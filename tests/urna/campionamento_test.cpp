@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "conteggi.hpp"
@@ -358,6 +359,21 @@ INSTANTIATE_TEST_SUITE_P(
                     // More distinct means than the counting table takes: the sorted list.
                     LargeCase{"Blocco27of6Irregular", 27, 6, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Sums that leave the float range make infinite means, one row however many samples give
+// them, beside more distinct finite means than the counting takes.
+TEST(Sampling, InfiniteMeansOfAHugePopulationAreOneRow) {
+  std::vector<float> values = irregolare(120);
+  for (float& x : values) x *= 4e36f;
+  Urna u = popolazione(values, 3);
+  const Liste liste = passoPasso(u, false);
+  ScriptedConsole console;
+  ASSERT_TRUE(campioni::calcola(console, u, false));
+  ASSERT_GT(u.num, 1 << 17);
+  EXPECT_EQ(u.matrix.back()[0], std::numeric_limits<float>::infinity());
+  EXPECT_GT(u.matrix.back()[1], 1.0f);
+  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
+}
 
 TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {
   struct Case {

@@ -195,71 +195,38 @@ Blocco nuovoBlocco(Costruttore& c) {
   return b;
 }
 
-// n keys, alike in their top 11 bits, sorted by the 21 bits below from x into y: three
-// passes of 7 bits, least significant first, over these keys alone, so that their 128
-// places stay in the cache.
-void ordinaBassi(uint32_t* x, uint32_t* y, size_t n) {
-  if (n < 2) {
-    if (n == 1) y[0] = x[0];
-    return;
-  }
-  constexpr uint32_t kCifre = 128;
+// The S keys of `a` sorted, with `b` as scratch: three passes of 11, 11 and 10 bits, least
+// significant first, each skipped where all keys share its digit. Gives whichever of the
+// two holds the sorted keys.
+uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
+  constexpr int kBit = 11;
+  constexpr uint32_t kCifre = uint32_t{1} << kBit;
   uint32_t conta[3][kCifre] = {};
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t k = x[i];
+  for (size_t i = 0; i < S; ++i) {
+    const uint32_t k = a[i];
     ++conta[0][k & (kCifre - 1)];
-    ++conta[1][(k >> 7) & (kCifre - 1)];
-    ++conta[2][(k >> 14) & (kCifre - 1)];
+    ++conta[1][(k >> kBit) & (kCifre - 1)];
+    ++conta[2][k >> (2 * kBit)];
   }
-  uint32_t* from = x;
-  uint32_t* to = y;
+  uint32_t* from = a;
+  uint32_t* to = b;
   for (int pass = 0; pass < 3; ++pass) {
     uint32_t* c = conta[pass];
+    const int shift = kBit * pass;
+    if (c[(from[0] >> shift) & (kCifre - 1)] == S) continue;
     uint32_t at = 0;
     for (uint32_t d = 0; d < kCifre; ++d) {
       const uint32_t m = c[d];
       c[d] = at;
       at += m;
     }
-    const int shift = 7 * pass;
-    for (size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & (kCifre - 1)]++] = from[i];
+    for (size_t i = 0; i < S; ++i) {
+      const uint32_t k = from[i];
+      to[c[(k >> shift) & (kCifre - 1)]++] = k;
+    }
     std::swap(from, to);
   }
-}
-
-// The S keys of `a` sorted, back in `a`, with `b` as scratch: spread by their top 11 bits
-// into `b`, then each digit's keys sorted on their own.
-void ordina(uint32_t* a, uint32_t* b, size_t S, std::vector<uint32_t>& linee) {
-  constexpr int kBassi = 21;
-  constexpr uint32_t kCifre = uint32_t{1} << (32 - kBassi);
-  // Four cache lines per digit: the 2048 of them (512 KiB) stay in a second-level cache,
-  // and each goes out in one piece of 256 bytes; 2048 places written key by key would miss
-  // the cache and the page translations.
-  constexpr uint32_t kLinea = 64;
-  uint32_t inizio[kCifre + 1] = {};
-  uint32_t at[kCifre];
-  uint32_t pieni[kCifre] = {};
-  for (size_t i = 0; i < S; ++i) ++inizio[(a[i] >> kBassi) + 1];
-  for (uint32_t d = 0; d < kCifre; ++d) {
-    inizio[d + 1] += inizio[d];
-    at[d] = inizio[d];
-  }
-  linee.resize(size_t{kCifre} * kLinea);
-  for (size_t i = 0; i < S; ++i) {
-    const uint32_t k = a[i];
-    const uint32_t d = k >> kBassi;
-    uint32_t* linea = linee.data() + size_t{d} * kLinea;
-    linea[pieni[d]++] = k;
-    if (pieni[d] == kLinea) {
-      std::memcpy(b + at[d], linea, sizeof(uint32_t) * kLinea);
-      at[d] += kLinea;
-      pieni[d] = 0;
-    }
-  }
-  for (uint32_t d = 0; d < kCifre; ++d) {
-    std::memcpy(b + at[d], linee.data() + size_t{d} * kLinea, sizeof(uint32_t) * pieni[d]);
-    ordinaBassi(b + inizio[d], a + inizio[d], inizio[d + 1] - inizio[d]);
-  }
+  return from;
 }
 
 // Sorted keys reduced in place to their runs: the distinct keys stay at the front of
@@ -337,8 +304,9 @@ void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
 
 void svuota(Costruttore& c) {
   if (c.pieni == 0) return;
-  ordina(c.lotto.data(), c.appoggio.data(), c.pieni, c.linee);
-  fondi(c, c.lotto.data(), c.appoggio.data(), corse(c.lotto.data(), c.appoggio.data(), c.pieni));
+  uint32_t* k = ordina(c.lotto.data(), c.appoggio.data(), c.pieni);
+  uint32_t* f = k == c.lotto.data() ? c.appoggio.data() : c.lotto.data();
+  fondi(c, k, f, corse(k, f, c.pieni));
   c.pieni = 0;
 }
 
@@ -386,7 +354,7 @@ void aggiungi(Costruttore& c, const float* v, size_t len) {
 
 void chiudi(Costruttore& c, Tabella& rows) {
   svuota(c);
-  for (auto* v : {&c.lotto, &c.appoggio, &c.linee}) std::vector<uint32_t>().swap(*v);
+  for (auto* v : {&c.lotto, &c.appoggio}) std::vector<uint32_t>().swap(*v);
   c.liberi.clear();
   rows.clear();
   riserva(rows, c.righe);

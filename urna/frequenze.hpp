@@ -45,7 +45,6 @@ using Blocco = std::unique_ptr<uint32_t[], RestituisciBlocco>;  // (key, frequen
 struct Costruttore {
   std::vector<uint32_t> lotto;     // the keys of the batch, the first `pieni` in use
   std::vector<uint32_t> appoggio;  // the sort's scratch
-  std::vector<uint32_t> linee;     // the sort's lines, per digit
   size_t pieni = 0;
   std::vector<Blocco> blocchi;  // the rows so far, ascending, 32,768 to a block
   std::vector<Blocco> liberi;   // blocks read, waiting for rows

@@ -3,11 +3,12 @@
 one core (pinned as taskset pins them), output to /dev/null. Usage, from the repository:
 
     /usr/bin/python3 bench/confronto.py [--urna build/bin/urna] [--core 3] [--volte 5]
-                                        [--volte-lente 1] [CASE ...]
+                                        [--volte-lente 1] [--pari urna,numpy] [CASE ...]
 
 Each case is one dialogue typed to every program (the population, n, choice 2 or 3, then
 5). Prints the median wall time of each program, its peak memory and the ratio to urna.
-A peer whose interpreter or library is missing is skipped, and the script says so.
+A peer whose interpreter or library is missing is skipped, and the script says so; --pari
+names the programs to run (all of them when it is not given).
 numpy and R: Debian's python3-numpy (for /usr/bin/python3) and r-base-core.
 """
 import argparse
@@ -29,6 +30,7 @@ CASI = {
     "Blocco/N28n10": (3, 28, 10, False),
     "Blocco/N28n10radici": (3, 28, 10, True),
     "Bernoulli/N256n3radici": (2, 256, 3, True),
+    "Blocco/N466n3radici": (3, 466, 3, True),
 }
 
 
@@ -83,12 +85,16 @@ def main():
     parser.add_argument("--core", type=int, default=os.cpu_count() - 1)
     parser.add_argument("--volte", type=int, default=5, help="runs of urna and numpy")
     parser.add_argument("--volte-lente", type=int, default=1, help="runs of Python and R")
+    parser.add_argument("--pari", help="the programs to run, comma-separated")
     parser.add_argument("casi", nargs="*", default=list(CASI))
     args = parser.parse_args()
     # The script and every program it starts run on the one core, pinned as taskset pins
     # them, without taskset's own start in each time.
     os.sched_setaffinity(0, {args.core})
     programmi = pari(os.path.abspath(args.urna))
+    if args.pari:
+        scelti = args.pari.split(",")
+        programmi = [p for p in programmi if p[0] in scelti]
     for name, command, _ in programmi:
         if isinstance(command, str):
             print(f"{name}: skipped, {command}")

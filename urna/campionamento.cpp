@@ -17,8 +17,10 @@ namespace campioni {
 namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
-// Distinct values counted on the fly before a table is built from a sorted list instead.
+// Distinct values counted on the fly before a table is built a sorted batch at a time.
 constexpr size_t kDistinti = size_t{1} << 17;
+// Values per sorted batch: with the sort's scratch, 16 MiB.
+constexpr size_t kLotto = size_t{1} << 21;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -70,45 +72,25 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// A table whose on-the-fly count ran out of room is rebuilt from the full list of its S
-// values, enumerated again into the storage `spazio`; `varianze` says which list. A table
-// far smaller than its list takes a copy of its rows and leaves the storage, its pages
-// already mapped, to the next list.
+// A table built from a new enumeration, a sorted batch at a time: the means' table, or the
+// variances' when `varianze`. `m` and `v` are the chunks of means and variances.
 template <class Stretto>
-void completa(Conteggio& conteggio, Tabella& tabella, Tabella& spazio, const Urna& u,
-              bool conRipetizione, bool varianze, Avanzamento& avanzamento) {
-  if (conteggio.valido) {
-    righe(conteggio, tabella);
-    return;
-  }
-  std::vector<uint64_t>().swap(conteggio.slot);  // the count given up holds no memory
+void costruisci(const Urna& u, bool conRipetizione, bool varianze, Tabella& tabella,
+                std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
   const size_t S = static_cast<size_t>(u.comb);
-  avanzamento.totale += 2.0 * static_cast<double>(S);
-  float* lista = apriLista(spazio, S);
+  avanzamento.totale += static_cast<double>(S);
+  Costruttore c = apriCostruttore(std::min(S, kLotto));
   Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-  // The variances need their means, which go to a scratch chunk.
-  std::vector<float> medie(varianze ? std::min(S, kPezzo) : 0);
-  for (size_t at = 0, k; at < S; at += k) {
-    const size_t room = std::min(S - at, kPezzo);
-    k = varianze ? prossimi<Stretto>(e, medie.data(), lista + at, room)
-                 : prossimi<Stretto>(e, lista + at, nullptr, room);
-    if (k == 0) break;
+  for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze ? v.data() : nullptr,
+                                        m.size())) > 0;) {
+    aggiungi(c, varianze ? v.data() : m.data(), k);
     avanza(avanzamento, static_cast<double>(k));
   }
-  const double passo = static_cast<double>(S) / kPassiLista;
-  const auto r = static_cast<size_t>(
-      chiudiLista(spazio, S, [&avanzamento, passo] { avanza(avanzamento, passo); }));
-  if (r <= S / 2) {
-    riserva(tabella, r);
-    tabella.assign(spazio.begin(), spazio.begin() + static_cast<ptrdiff_t>(r));
-  } else {
-    tabella.swap(spazio);
-    Tabella().swap(spazio);
-  }
+  chiudi(c, tabella);
 }
 
 // More than 900 samples. A first pass counts the tables on the fly; a table with too many
-// distinct values for that is rebuilt from a full list instead.
+// distinct values for that is built from a pass of its own, a sorted batch at a time.
 template <class Stretto>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
@@ -118,8 +100,8 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
   Conteggio medie = apriConteggio(kDistinti, S);
   Conteggio varianze = apriConteggio(kDistinti, S);
   varianze.valido = conRipetizione;
+  std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
   {
-    std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
     Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
     for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze.valido ? v.data() : nullptr,
                                           m.size())) > 0;) {
@@ -129,9 +111,19 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  Tabella spazio;
-  completa<Stretto>(medie, u.matrix, spazio, u, conRipetizione, false, avanzamento);
-  if (conRipetizione) completa<Stretto>(varianze, u.matrix2, spazio, u, true, true, avanzamento);
+  // A count given up holds no memory; its table is built again, one table after the other.
+  if (!medie.valido) {
+    std::vector<uint64_t>().swap(medie.slot);
+    costruisci<Stretto>(u, conRipetizione, false, u.matrix, m, v, avanzamento);
+  } else {
+    righe(medie, u.matrix);
+  }
+  if (conRipetizione && !varianze.valido) {
+    std::vector<uint64_t>().swap(varianze.slot);
+    costruisci<Stretto>(u, true, true, u.matrix2, m, v, avanzamento);
+  } else if (conRipetizione) {
+    righe(varianze, u.matrix2);
+  }
   console.progressDone();
 }
 
@@ -205,6 +197,10 @@ void bernoulli(Console& console, Urna& urna) {
   console.write("\n\nPremi un pulsante per visualizzare le varianze con le relative frequenze\n");
   waitKey(console);
   campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2);
+  // Only the means table is wanted from here on (by the graph): the next choice starts with
+  // the variances' storage given back.
+  Tabella().swap(urna.matrix2);
+  urna.num2 = 0;
   urna.ins = 2;
   waitKey(console);
   waitKey(console);

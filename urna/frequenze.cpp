@@ -170,18 +170,148 @@ void righe(const Conteggio& c, Tabella& rows) {
 
 namespace {
 
-// Float bits turned into unsigned keys with the numeric order of the floats.
+// Float bits turned into unsigned keys with the numeric order of the floats; both zeros
+// take the key of the positive one, as they are one value.
 uint32_t chiave(float x) {
   const uint32_t u = bitsDi(x);
+  if ((u << 1) == 0) return 0x80000000u;
   return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
 }
 
-float* piatta(Tabella& rows) {
-  return reinterpret_cast<float*>(rows.data());
+float valoreDi(uint32_t key) {
+  const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
+  float x = 0;
+  std::memcpy(&x, &u, sizeof x);
+  return x;
 }
 
-}  // namespace
+constexpr size_t kRigheBlocco = size_t{1} << 15;  // 256 KiB
+constexpr size_t kByteBlocco = kRigheBlocco * 2 * sizeof(uint32_t);
 
+Blocco nuovoBlocco(Costruttore& c) {
+  if (c.liberi.empty()) return Blocco(static_cast<uint32_t*>(prendiPagine(kByteBlocco)));
+  Blocco b = std::move(c.liberi.back());
+  c.liberi.pop_back();
+  return b;
+}
+
+// The S keys of `a` sorted, with `b` as scratch: three passes of 11, 11 and 10 bits, least
+// significant first, each skipped where all keys share its digit. Gives whichever of the
+// two holds the sorted keys.
+uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
+  constexpr int kBit = 11;
+  constexpr uint32_t kCifre = uint32_t{1} << kBit;
+  uint32_t conta[3][kCifre] = {};
+  for (size_t i = 0; i < S; ++i) {
+    const uint32_t k = a[i];
+    ++conta[0][k & (kCifre - 1)];
+    ++conta[1][(k >> kBit) & (kCifre - 1)];
+    ++conta[2][k >> (2 * kBit)];
+  }
+  uint32_t* from = a;
+  uint32_t* to = b;
+  for (int pass = 0; pass < 3; ++pass) {
+    uint32_t* c = conta[pass];
+    const int shift = kBit * pass;
+    if (c[(from[0] >> shift) & (kCifre - 1)] == S) continue;
+    uint32_t at = 0;
+    for (uint32_t d = 0; d < kCifre; ++d) {
+      const uint32_t m = c[d];
+      c[d] = at;
+      at += m;
+    }
+    for (size_t i = 0; i < S; ++i) {
+      const uint32_t k = from[i];
+      to[c[(k >> shift) & (kCifre - 1)]++] = k;
+    }
+    std::swap(from, to);
+  }
+  return from;
+}
+
+// Sorted keys reduced in place to their runs: the distinct keys stay at the front of
+// `k`, their counts go to `f`; gives how many.
+size_t corse(uint32_t* k, uint32_t* f, size_t m) {
+  size_t r = 0;
+  for (size_t j = 0; j < m;) {
+    const uint32_t key = k[j];
+    const size_t from = j;
+    while (j < m && k[j] == key) ++j;
+    k[r] = key;
+    f[r++] = static_cast<uint32_t>(j - from);
+  }
+  return r;
+}
+
+// The runs (k, f)[0 .. m) into the rows so far: a new block of rows is taken only when one
+// is full, and each block read goes to the free ones at once, so the rows are never held
+// twice. Both sides hold distinct keys, so every step gives exactly one row.
+void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
+  std::vector<Blocco> vecchi;
+  vecchi.swap(c.blocchi);
+  const size_t R = c.righe;
+  size_t i = 0, j = 0, out = 0;
+  uint32_t* dst = nullptr;
+  while (i < R || j < m) {
+    const size_t o = out % kRigheBlocco;
+    if (o == 0) {
+      c.blocchi.push_back(nuovoBlocco(c));
+      dst = c.blocchi.back().get();
+    }
+    const size_t a = i % kRigheBlocco;
+    if (a == 0 && i > 0 && vecchi[i / kRigheBlocco - 1]) {
+      c.liberi.push_back(std::move(vecchi[i / kRigheBlocco - 1]));
+    }
+    // Steps that cross no block's end: each takes at most one row of either side.
+    const size_t sinistra = i < R ? std::min(kRigheBlocco - a, R - i) : 0;
+    size_t passi = std::min(kRigheBlocco - o, std::max(sinistra, m - j));
+    uint32_t* w = dst + 2 * o;
+    if (sinistra == 0) {
+      passi = std::min(passi, m - j);
+      for (size_t t = 0; t < passi; ++t) {
+        w[2 * t] = k[j + t];
+        w[2 * t + 1] = f[j + t];
+      }
+      j += passi;
+    } else {
+      const uint32_t* s = vecchi[i / kRigheBlocco].get() + 2 * a;
+      if (j == m) {
+        passi = std::min(passi, sinistra);
+        std::memcpy(w, s, passi * 2 * sizeof(uint32_t));
+        i += passi;
+      } else {
+        passi = std::min({passi, sinistra, m - j});
+        size_t ia = 0, jb = j;
+        for (size_t t = 0; t < passi; ++t) {
+          const uint32_t ka = s[2 * ia], kb = k[jb];
+          const bool le = ka <= kb, ge = ka >= kb;
+          w[2 * t] = le ? ka : kb;
+          w[2 * t + 1] = (le ? s[2 * ia + 1] : 0) + (ge ? f[jb] : 0);
+          ia += le;
+          jb += ge;
+        }
+        i += ia;
+        j = jb;
+      }
+    }
+    out += passi;
+  }
+  for (Blocco& b : vecchi) {
+    if (b) c.liberi.push_back(std::move(b));
+  }
+  c.righe = out;
+}
+
+void svuota(Costruttore& c) {
+  if (c.pieni == 0) return;
+  uint32_t* k = ordina(c.lotto.data(), c.appoggio.data(), c.pieni);
+  uint32_t* f = k == c.lotto.data() ? c.appoggio.data() : c.lotto.data();
+  fondi(c, k, f, corse(k, f, c.pieni));
+  c.pieni = 0;
+}
+
+// Room for at least `righe` rows, on large pages where the system has them; a table with
+// less room is emptied first.
 void riserva(Tabella& rows, size_t righe) {
   if (rows.capacity() >= righe) return;
   Tabella().swap(rows);
@@ -189,93 +319,57 @@ void riserva(Tabella& rows, size_t righe) {
   pagineGrandi(rows.data(), righe * sizeof rows[0]);
 }
 
-float* apriLista(Tabella& rows, size_t S) {
-  riserva(rows, S);
-  rows.resize(S);  // storage already touched is kept
-  return piatta(rows) + S;
+}  // namespace
+
+void RestituisciBlocco::operator()(uint32_t* blocco) const {
+  rendiPagine(blocco, kByteBlocco);
 }
 
-int32_t chiudiLista(Tabella& rows, size_t S, const std::function<void()>& passo) {
-  const auto fatto = [&passo] {
-    if (passo) passo();
-  };
-  float* flat = piatta(rows);
-  float* lista = flat + S;
-  // Three passes of 11, 11 and 10 bits, least significant first, between the list in the
-  // upper half of the storage and the lower half as scratch.
-  constexpr int kBit = 11;
-  constexpr uint32_t kCifre = uint32_t{1} << kBit;
-  std::vector<uint32_t> conta(3 * kCifre, 0);  // a table holds at most 2^24 values
-  bool zero = false;
-  float zeroPrimo = 0;
-  for (size_t i = 0; i < S; ++i) {
-    const uint32_t k = chiave(lista[i]);
-    if (!zero && lista[i] == 0) {
-      zero = true;
-      zeroPrimo = lista[i];
-    }
-    ++conta[k & (kCifre - 1)];
-    ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
-    ++conta[2 * kCifre + (k >> (2 * kBit))];
-  }
-  fatto();
-  // Four cache lines per digit: the 2048 of them (512 KiB) stay in a second-level cache,
-  // and each goes out in one piece of 256 bytes.
-  constexpr uint32_t kLinea = 64;
-  std::vector<float> linee(static_cast<size_t>(kCifre) * kLinea);
-  std::vector<uint32_t> pieni(kCifre);
-  float* src = lista;
-  float* dst = flat;
-  for (int pass = 0; pass < 3; ++pass) {
-    uint32_t* c = conta.data() + static_cast<size_t>(kCifre) * pass;
-    const int shift = kBit * pass;
-    fatto();  // counted as done before it starts, so that a pass skipped counts too
-    if (c[(chiave(src[0]) >> shift) & (kCifre - 1)] == S) continue;  // one digit throughout
-    uint32_t at = 0;
-    for (uint32_t b = 0; b < kCifre; ++b) {
-      const uint32_t n = c[b];
-      c[b] = at;
-      at += n;
-    }
-    // Each digit's values gather in lines of their own and go out together: 2048 places
-    // written value by value would miss the cache and the page translations.
-    std::fill(pieni.begin(), pieni.end(), 0);
-    for (size_t i = 0; i < S; ++i) {
-      const float x = src[i];
-      const uint32_t b = (chiave(x) >> shift) & (kCifre - 1);
-      float* linea = linee.data() + static_cast<size_t>(b) * kLinea;
-      linea[pieni[b]++] = x;
-      if (pieni[b] == kLinea) {
-        std::memcpy(dst + c[b], linea, sizeof(float) * kLinea);
-        c[b] += kLinea;
-        pieni[b] = 0;
+Costruttore apriCostruttore(size_t lotto) {
+  Costruttore c;
+  c.lotto.resize(std::max<size_t>(lotto, 1));
+  c.appoggio.resize(c.lotto.size());
+  return c;
+}
+
+void aggiungi(Costruttore& c, const float* v, size_t len) {
+  for (size_t i = 0; i < len;) {
+    const size_t k = std::min(len - i, c.lotto.size() - c.pieni);
+    uint32_t* to = c.lotto.data() + c.pieni;
+    for (size_t t = 0; t < k; ++t) to[t] = chiave(v[i + t]);
+    if (!c.zero) {
+      for (size_t t = 0; t < k; ++t) {
+        if (v[i + t] == 0) {
+          c.zero = true;
+          c.zeroPrimo = v[i + t];
+          break;
+        }
       }
     }
-    for (uint32_t b = 0; b < kCifre; ++b) {
-      std::memcpy(dst + c[b], linee.data() + static_cast<size_t>(b) * kLinea,
-                  sizeof(float) * pieni[b]);
+    c.pieni += k;
+    i += k;
+    if (c.pieni == c.lotto.size()) svuota(c);
+  }
+}
+
+void chiudi(Costruttore& c, Tabella& rows) {
+  svuota(c);
+  for (auto* v : {&c.lotto, &c.appoggio}) std::vector<uint32_t>().swap(*v);
+  c.liberi.clear();
+  rows.clear();
+  riserva(rows, c.righe);
+  for (size_t b = 0; b < c.blocchi.size(); ++b) {
+    const uint32_t* src = c.blocchi[b].get();
+    const size_t n = std::min(kRigheBlocco, c.righe - b * kRigheBlocco);
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t key = src[2 * i];
+      rows.push_back({key == 0x80000000u ? c.zeroPrimo : valoreDi(key),
+                      static_cast<float>(src[2 * i + 1])});
     }
-    std::swap(src, dst);
+    c.blocchi[b].reset();
   }
-  if (src != flat) std::memcpy(flat, src, S * sizeof(float));
-  // Runs of equal values become rows from the top of the storage down, largest value
-  // first: the rows written never reach the values of the lower half not yet read. Then
-  // the rows move to the front.
-  size_t top = 2 * S;
-  for (size_t j = S; j > 0;) {
-    const float x = flat[j - 1];
-    size_t c = 1;
-    while (c < j && flat[j - 1 - c] == x) ++c;
-    top -= 2;
-    flat[top] = x == 0 ? zeroPrimo : x;
-    flat[top + 1] = static_cast<float>(c);
-    j -= c;
-  }
-  const size_t r = (2 * S - top) / 2;
-  std::memmove(flat, flat + top, r * 2 * sizeof(float));
-  rows.resize(r);
-  fatto();
-  return static_cast<int32_t>(r);
+  c.blocchi.clear();
+  c.righe = 0;
 }
 
 void stampaTabella(Console& console, const char* titolo, const char* etichetta, const Tabella& rows,
@@ -288,8 +382,9 @@ void stampaTabella(Console& console, const char* titolo, const char* etichetta, 
   // The longest row: the prefix, the row number, two floats and the words between.
   const size_t riga = sizeof prefisso + 10 + 2 + kFloatText + 5 + kFloatText;
   const std::string_view heading(titolo);
-  std::vector<char> buffer(std::max(kBlocco, heading.size()) + riga);
-  char* out = std::copy(heading.begin(), heading.end(), buffer.data());
+  // Written before it is read, so never cleared.
+  const std::unique_ptr<char[]> buffer(new char[std::max(kBlocco, heading.size()) + riga]);
+  char* out = std::copy(heading.begin(), heading.end(), buffer.get());
   for (int32_t i = 0; i < num; ++i) {
     std::memcpy(out, prefisso, sizeof prefisso);
     out = writeWhole(out + lunghezza, static_cast<uint64_t>(i) + 1);
@@ -300,12 +395,12 @@ void stampaTabella(Console& console, const char* titolo, const char* etichetta, 
     // A whole frequency below ten million is its digits in the float format too.
     out = f >= 1 && f < 1e7f && f == std::trunc(f) ? writeWhole(out + 5, static_cast<uint32_t>(f))
                                                    : writeFloat(out + 5, f);
-    if (static_cast<size_t>(out - buffer.data()) >= kBlocco) {
-      console.write(std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data())));
-      out = buffer.data();
+    if (static_cast<size_t>(out - buffer.get()) >= kBlocco) {
+      console.write(std::string_view(buffer.get(), static_cast<size_t>(out - buffer.get())));
+      out = buffer.get();
     }
   }
-  console.write(std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data())));
+  console.write(std::string_view(buffer.get(), static_cast<size_t>(out - buffer.get())));
 }
 
 }  // namespace campioni

@@ -1,10 +1,10 @@
 // The frequency tables beyond the step-by-step MF and ordinaMat: the count on the fly in a
-// flat table, the table from a radix-sorted list, and the printing of a table's rows.
+// flat table, the table built a sorted batch at a time, and the printing of a table's rows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "console.hpp"
@@ -33,19 +33,33 @@ bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);
 
-// Room for at least `righe` rows, on large pages where the system has them; a table with
-// less room is emptied first.
-void riserva(Tabella& rows, size_t righe);
+// A table built from values given a batch at a time, for lists with far more values than
+// rows: each batch is sorted and merged into the rows so far, which are kept in blocks; a
+// block the merge has read takes the rows it writes, and the finished table gives each
+// block back to the system as it leaves it. What is held is the rows and a fixed working
+// set, never every value.
+struct RestituisciBlocco {
+  void operator()(uint32_t* blocco) const;
+};
+using Blocco = std::unique_ptr<uint32_t[], RestituisciBlocco>;  // (key, frequency) pairs
+struct Costruttore {
+  std::vector<uint32_t> lotto;     // the keys of the batch, the first `pieni` in use
+  std::vector<uint32_t> appoggio;  // the sort's scratch
+  size_t pieni = 0;
+  std::vector<Blocco> blocchi;  // the rows so far, ascending, 32,768 to a block
+  std::vector<Blocco> liberi;   // blocks read, waiting for rows
+  size_t righe = 0;
+  bool zero = false;   // a zero has been seen
+  float zeroPrimo = 0;  // the first zero seen: its sign is the one the row shows
+};
 
-// A list of S values held in the upper half of the storage of its own table: avoids a
-// second copy of millions of values. apriLista sizes the table (keeping storage it already
-// has, whose pages are then already mapped) and gives the list; chiudiLista sorts the list
-// and turns it into the ascending table, returning its rows; the storage stays as it was.
-// `passo` is told when each of its kPassiLista passes over the list is done, so that long
-// work can show how far it has got.
-float* apriLista(Tabella& rows, size_t S);
-inline constexpr int kPassiLista = 5;
-int32_t chiudiLista(Tabella& rows, size_t S, const std::function<void()>& passo = {});
+// A builder whose batches hold `lotto` values (at least one).
+Costruttore apriCostruttore(size_t lotto);
+// The next `len` values of the list.
+void aggiungi(Costruttore& c, const float* v, size_t len);
+// The ascending table of all values given, the same as MF and ordinaMat make of the list;
+// the builder's storage is given back, the blocks one by one as the rows leave them.
+void chiudi(Costruttore& c, Tabella& rows);
 
 // Writes the rows of a table under a heading: "\n\n\t" label row-number "= " value " F1= "
 // frequency for each row, in chunks rather than row by row.

@@ -1,9 +1,10 @@
-// Large pages on POSIX systems: transparent huge pages asked for by madvise, which a system
-// without them refuses harmlessly.
+// Memory on POSIX systems: transparent huge pages asked for by madvise, which a system
+// without them refuses harmlessly, and anonymous mappings that munmap hands back at once.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 
 #include "memoria.hpp"
 
@@ -17,4 +18,14 @@ void pagineGrandi(void* inizio, size_t byte) {
   (void)inizio;
   (void)byte;
 #endif
+}
+
+void* prendiPagine(size_t byte) {
+  void* p = mmap(nullptr, byte, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void rendiPagine(void* inizio, size_t byte) {
+  munmap(inizio, byte);
 }

@@ -6,8 +6,11 @@
 # own exception handling costs nothing until something is thrown. Every object needs it,
 # GoogleTest's too (whose options are its own), so it goes into the compiler's flags.
 string(APPEND CMAKE_CXX_FLAGS " -fwasm-exceptions")
+# The memory starts small (a 1 MiB stack instead of 5, 4 MiB in all) and grows only as a
+# case needs: WebAssembly memory never shrinks, so what a program reaches stays the tab's
+# until the program is started again.
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
-                 -sEXIT_RUNTIME=1)
+                 -sINITIAL_MEMORY=4MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1)
 
 # The programs are factories that the page's worker and the node runner start with a host
 # of their own (web/worker.js, web/run.mjs): createUrna(options), createScelta(options).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "conteggi.hpp"
@@ -178,16 +179,16 @@ TEST(Sampling, RunningTwiceAndAlternatingRecomputesTheSame) {
   EXPECT_EQ(parts[0], parts[2]);
 }
 
-TEST(Blocco, LeavesTheVariancesTableOfAnEarlierChoiceTwo) {
+TEST(Blocco, LeavesTheVariancesOfAnEarlierChoiceTwo) {
   Urna u = popolazione({1, 2, 3, 4}, 2);
   ScriptedConsole console;
   bernoulli(console, u);
-  const Tabella variances = u.matrix2;
-  const int32_t rows = u.num2;
+  // Once printed, the variances table is given back; its list stays.
+  EXPECT_EQ(u.matrix2.capacity(), 0u);
+  EXPECT_EQ(u.num2, 0);
   const std::vector<float> var = u.var;
   blocco(console, u);
-  EXPECT_EQ(u.matrix2, variances);
-  EXPECT_EQ(u.num2, rows);
+  EXPECT_EQ(u.matrix2.capacity(), 0u);
   EXPECT_EQ(u.var, var);
   EXPECT_EQ(u.num, 5);  // the block means table replaces the Bernoulli one
   EXPECT_EQ(u.ins, 2);
@@ -358,6 +359,21 @@ INSTANTIATE_TEST_SUITE_P(
                     // More distinct means than the counting table takes: the sorted list.
                     LargeCase{"Blocco27of6Irregular", 27, 6, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Sums that leave the float range make infinite means, one row however many samples give
+// them, beside more distinct finite means than the counting takes.
+TEST(Sampling, InfiniteMeansOfAHugePopulationAreOneRow) {
+  std::vector<float> values = irregolare(120);
+  for (float& x : values) x *= 4e36f;
+  Urna u = popolazione(values, 3);
+  const Liste liste = passoPasso(u, false);
+  ScriptedConsole console;
+  ASSERT_TRUE(campioni::calcola(console, u, false));
+  ASSERT_GT(u.num, 1 << 17);
+  EXPECT_EQ(u.matrix.back()[0], std::numeric_limits<float>::infinity());
+  EXPECT_GT(u.matrix.back()[1], 1.0f);
+  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
+}
 
 TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {
   struct Case {

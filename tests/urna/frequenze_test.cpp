@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "campionamento.hpp"
@@ -106,12 +107,25 @@ std::vector<float> listaDifficile(size_t size, uint32_t distinct, unsigned seed)
   return list;
 }
 
-TEST(Frequenze, CountingAndSortedListGiveTheTableOfMF) {
+// The table of a builder fed in pieces of `pezzo` values, with batches of `lotto`.
+Tabella costruita(const std::vector<float>& list, size_t lotto, size_t pezzo) {
+  campioni::Costruttore c = campioni::apriCostruttore(lotto);
+  for (size_t at = 0; at < list.size(); at += pezzo) {
+    campioni::aggiungi(c, list.data() + at, std::min(pezzo, list.size() - at));
+  }
+  Tabella t{{99, 99}};  // a stale table of an earlier run
+  campioni::chiudi(c, t);
+  return t;
+}
+
+TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
   struct Case {
     size_t size;
     uint32_t distinct;
   };
-  for (const Case c : {Case{1000, 3}, Case{5000, 200}, Case{20000, 50000}, Case{3000, 2}}) {
+  // The last case has rows for more than one block of the builder.
+  for (const Case c : {Case{1000, 3}, Case{5000, 200}, Case{20000, 50000}, Case{3000, 2},
+                       Case{90000, 60000}}) {
     for (const unsigned seed : {1u, 2u}) {
       SCOPED_TRACE(testing::Message() << c.size << " " << c.distinct << " " << seed);
       const std::vector<float> list = listaDifficile(c.size, c.distinct, seed);
@@ -125,27 +139,60 @@ TEST(Frequenze, CountingAndSortedListGiveTheTableOfMF) {
       campioni::righe(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
-      Tabella sorted;
-      float* lista = campioni::apriLista(sorted, list.size());
-      std::copy(list.begin(), list.end(), lista);
-      EXPECT_EQ(campioni::chiudiLista(sorted, list.size()), static_cast<int32_t>(expected.size()));
-      EXPECT_EQ(bits(sorted), bits(expected));
+      EXPECT_EQ(bits(costruita(list, 4096, 1000)), bits(expected));
     }
   }
 }
 
-TEST(Frequenze, SortedListOfOneRepeatedValueAndOfSingleValues) {
-  for (const std::vector<float>& list :
-       {std::vector<float>(777, -0.0f), std::vector<float>{5}, std::vector<float>{2, 1}}) {
-    Tabella sorted;
-    std::copy(list.begin(), list.end(), campioni::apriLista(sorted, list.size()));
-    // Passes with one digit throughout are skipped, yet the progress still comes to its end.
-    int passi = 0;
-    campioni::chiudiLista(sorted, list.size(), [&passi] { ++passi; });
-    EXPECT_EQ(bits(sorted), bits(tabella(list)));
-    EXPECT_EQ(passi, campioni::kPassiLista);
+const float kInf = std::numeric_limits<float>::infinity();
+
+struct BuilderCase {
+  const char* name;
+  std::vector<float> list;
+};
+
+void PrintTo(const BuilderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<float> ripetuti(size_t size, const std::vector<float>& values) {
+  std::vector<float> list(size);
+  for (size_t i = 0; i < size; ++i) list[i] = values[i % values.size()];
+  return list;
+}
+
+std::vector<float> distinti(size_t size) {
+  std::vector<float> list(size);
+  for (size_t i = 0; i < size; ++i) list[i] = static_cast<float>((i * 7919) % size) - 300.5f;
+  return list;
+}
+
+class Builder : public testing::TestWithParam<BuilderCase> {};
+
+// Whatever the batches, whether one holds the whole list or it is one value short of it,
+// the table is the one of MF and ordinaMat, bit for bit.
+TEST_P(Builder, GivesTheTableOfMFForAnyBatches) {
+  const std::vector<float>& list = GetParam().list;
+  const auto expected = bits(tabella(list));
+  for (const size_t lotto : {size_t{1}, size_t{3}, list.size() - 1, list.size(), size_t{1} << 20}) {
+    for (const size_t pezzo : {size_t{1}, size_t{5}, list.size()}) {
+      SCOPED_TRACE(testing::Message() << "lotto " << lotto << " pezzo " << pezzo);
+      EXPECT_EQ(bits(costruita(list, lotto, pezzo)), expected);
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frequenze, Builder,
+    testing::Values(BuilderCase{"AllEqual", std::vector<float>(1001, 2.5f)},
+                    BuilderCase{"AllDistinct", distinti(1001)},
+                    BuilderCase{"TwoInterleaved", ripetuti(1001, {3, -1})},
+                    BuilderCase{"LastBitApart", ripetuti(1001, {kOneUp, kOne, kOneUp, 0.5f})},
+                    BuilderCase{"NegativeZeroBesideZero", ripetuti(1001, {-0.0f, 1, 0.0f, -1})},
+                    BuilderCase{"PositiveZeroFirst", ripetuti(1001, {1, 0.0f, -0.0f})},
+                    BuilderCase{"Infinities", ripetuti(1001, {kInf, -2, -kInf, 3e38f, kInf})},
+                    BuilderCase{"OneValue", {-7}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Frequenze, CountingHoldsExactlyItsCapacity) {
   std::vector<float> list(4096);

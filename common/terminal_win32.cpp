@@ -40,7 +40,8 @@ std::error_code writeError() {
     case ERROR_HANDLE_DISK_FULL:
       return std::make_error_code(std::errc::no_space_on_device);
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the reader has closed the pipe
+    case ERROR_NO_DATA:             // the reader has closed the pipe
+    case ERROR_PIPE_NOT_CONNECTED:  // and is gone
       return std::make_error_code(std::errc::broken_pipe);
     case ERROR_INVALID_HANDLE:  // no standard output at all, or a console gone
       return std::make_error_code(std::errc::bad_file_descriptor);

@@ -30,9 +30,9 @@ class LineTerminal final : public TerminalBackend {
     int redrawsPending = 0;
     int keyWaits = 0;
     bool inKeyWait = false;
-    bool terminal = true;         // false: a pipe on both sides
-    std::error_code writeFails;   // what every write fails with, while set
-    Clock::time_point now{};      // the clock, moved by the test
+    bool terminal = true;        // false: a pipe on both sides
+    std::error_code writeFails;  // what every write fails with, while set
+    Clock::time_point now{};     // the clock, moved by the test
   };
   explicit LineTerminal(Seen& seen) : seen_(seen) {}
 
@@ -204,13 +204,12 @@ const std::string kBarErased =
 
 INSTANTIATE_TEST_SUITE_P(
     Work, ConsoleProgress,
-    testing::Values(
-        ProgressCase{"QuickWork", true, {{0, 0}, {250, 0.5}, {499, 0.99}}, ""},
-        ProgressCase{"LongWorkRedrawnAtMostTenTimesASecond",
-                     true,
-                     {{0, 0}, {500, 0.5}, {599, 0.6}, {600, 0.75}},
-                     "\n" + bar(50) + bar(75) + kBarErased},
-        ProgressCase{"LongWorkOnAPipe", false, {{0, 0}, {500, 0.5}, {5000, 0.9}}, ""}),
+    testing::Values(ProgressCase{"QuickWork", true, {{0, 0}, {250, 0.5}, {499, 0.99}}, ""},
+                    ProgressCase{"LongWorkRedrawnAtMostTenTimesASecond",
+                                 true,
+                                 {{0, 0}, {500, 0.5}, {599, 0.6}, {600, 0.75}},
+                                 "\n" + bar(50) + bar(75) + kBarErased},
+                    ProgressCase{"LongWorkOnAPipe", false, {{0, 0}, {500, 0.5}, {5000, 0.9}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleProgressBar, IsErasedBeforeTheNextTextWithoutBeingDone) {

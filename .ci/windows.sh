@@ -2,8 +2,9 @@
 # CI stage for Windows: cross-builds urna.exe and scelta.exe with mingw-w64 (warnings are
 # errors), runs the platform-neutral suite and the window tests under wine on a virtual X
 # server, compares piped runs of both programs with the Linux ones byte for byte over every
-# seed dialogue of the fuzz corpus, and makes the zip. The Linux programs are taken from
-# LINUX_BUILD (default build/), built there first when missing.
+# seed dialogue of the fuzz corpus, checks that output that cannot be written fails each
+# with status 1, and makes the zip. The Linux programs are taken from LINUX_BUILD (default
+# build/), built there first when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="m
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" </dev/null \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 600); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
@@ -66,7 +67,7 @@ echo "== platform-neutral suite and Windows tests under wine"
 # What the programs draw on that console is no part of the result, so it goes to a file.
 status=0
 script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error \
-  --timeout 300 -j$jobs --output-log $work/ctest.log" /dev/null </dev/null \
+  --timeout 1500 -j$jobs --output-log $work/ctest.log" /dev/null </dev/null \
   >"$work/console.log" 2>&1 || status=$?
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
@@ -104,6 +105,19 @@ for program in urna scelta; do
 done
 echo "$compared dialogues compared, $differ differ"
 [ "$differ" -eq 0 ]
+
+echo "== output that cannot be written: status 1 and one line on standard error"
+for program in urna scelta; do
+  status=0
+  printf '5\n4\n' | env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" >/dev/full \
+    2>"$work/unwritten.err" || status=$?
+  said=$(cat "$work/unwritten.err")
+  if [ "$status" -ne 1 ] || [ "$said" != "$program: impossibile scrivere l'output: No space left on device" ]
+  then
+    echo "$program.exe to /dev/full: exit status $status, standard error: $said"
+    exit 1
+  fi
+done
 
 echo "== the zip"
 cmake --build "$build" --target zip

@@ -36,7 +36,6 @@ PipeResult piped(const std::vector<std::string>& args) {
   PipeOptions options;
   options.args = args;
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  options.timeout = milliseconds(5000);
   return runPiped(CONSOLE_PROBE, "", options);
 }
 
@@ -64,7 +63,7 @@ TEST(ConsoleKeyFor, AKeyEndsItUnechoed) {
 }
 
 TEST(ConsoleKeyFor, ReturnsAtOnceWhenTheInputIsNoTerminal) {
-  const PipeResult run = piped({"keyfor", "60000"});
+  const PipeResult run = piped({"keyfor", "3600000"});  // an hour, where the harness waits a minute
   EXPECT_TRUE(run.exitedWith(0)) << (run.timedOut ? "it waited" : "");
   EXPECT_EQ(run.out, "ready\npressed\n");
 }

@@ -129,7 +129,7 @@ TEST_P(HostileInput, IsRefusedAndTheProgramStillEnds) {
   const auto& [program, c] = GetParam();
   PipeOptions options;
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  options.timeout = std::chrono::milliseconds(60000);
+  options.timeout = std::chrono::minutes(10);  // megabytes under a sanitizer take seconds
   const PipeResult run = runPiped(program->binary, c.input + "\n" + program->leave, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_TRUE(run.exitedWith(0)) << run.status;

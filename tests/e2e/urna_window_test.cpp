@@ -213,7 +213,7 @@ class XServer {
         execve(XVFB_BINARY, exec.argv(), exec.envp());
         _exit(127);
       }
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto deadline = std::chrono::steady_clock::now() + PtySession::kPatience;
       while (std::chrono::steady_clock::now() < deadline) {
         if (exists("/tmp/.X11-unix/X" + std::to_string(display_)) && locksDisplay(pid)) {
           pid_ = pid;

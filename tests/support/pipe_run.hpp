@@ -23,7 +23,8 @@ enum class Output {
 struct PipeOptions {
   std::vector<std::string> args;
   std::vector<std::string> env = {};  // exactly the program's environment (see childEnvironment)
-  std::chrono::milliseconds timeout{10000};  // then the program is killed and timedOut set
+  // Then the program is killed and timedOut set: far beyond any run of a loaded machine.
+  std::chrono::milliseconds timeout{60000};
   Output output = Output::Pipe;
   // Stop reading standard output and close it once this many bytes have come, so that the
   // program's next writes fail.

@@ -111,7 +111,7 @@ for program in urna scelta; do
   status=0
   printf '5\n4\n' | env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" >/dev/full \
     2>"$work/unwritten.err" || status=$?
-  said=$(cat "$work/unwritten.err")
+  said=$(tr -d '\r' <"$work/unwritten.err")  # standard error's line ends with CR LF here
   if [ "$status" -ne 1 ] || [ "$said" != "$program: impossibile scrivere l'output: No space left on device" ]
   then
     echo "$program.exe to /dev/full: exit status $status, standard error: $said"

@@ -42,7 +42,8 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/urna usr/bin/scelta usr/share/man/man1/urna.1.gz usr/share/man/man1/scelta.1.gz \
   usr/share/doc/urna-scelta/README.md usr/share/doc/urna-scelta/LICENSE \
   usr/share/doc/urna-scelta/copyright usr/share/doc/urna-scelta/changelog.gz \
-  usr/share/doc/urna-scelta/docs/grafico.png usr/share/applications/urna.desktop \
+  usr/share/doc/urna-scelta/docs/grafico.png usr/share/doc/urna-scelta/docs/grafico-dadi.png \
+  usr/share/applications/urna.desktop \
   usr/share/applications/scelta.desktop usr/share/icons/hicolor/scalable/apps/urna.svg \
   usr/share/icons/hicolor/scalable/apps/scelta.svg; do
   [ -f "$root/$file" ] || fail "the package lacks $file"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # CI stage for the browser: builds both programs and the platform-neutral suite in WebAssembly
 # with Emscripten (warnings are errors), runs the suite under node, compares piped runs under
-# node with the Linux programs byte for byte over every seed dialogue of the fuzz corpus, and
-# drives the page in headless Chromium. The Linux programs are taken from LINUX_BUILD
-# (default build/), built there first when missing.
+# node with the Linux programs byte for byte over every seed dialogue of the fuzz corpus,
+# makes the site's archive and checks what it holds, and drives the page in headless Chromium
+# (served as by its own server, by a plain web space, offline, and from the unpacked archive).
+# The Linux programs are taken from LINUX_BUILD (default build/), built there first when
+# missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 linux_build=${LINUX_BUILD:-build}
 export JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(emscripten chromium cmake make libgtest-dev)
+packages=(emscripten chromium cmake make libgtest-dev librsvg2-bin)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 .ci/install.sh "${packages[@]}"
@@ -32,9 +34,35 @@ if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then
 fi
 web/test/piped.sh "$linux_build/bin" build-web/bin
 
+echo "== the site's archive"
+cmake --build build-web --target zip >/dev/null
+version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive=build-web/urna-scelta-$version-web.zip
+top=urna-scelta-$version-web
+listed=$(cmake -E tar tf "$archive")
+for file in index.html style.css page.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
+  manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
+  icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess; do
+  grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
+done
+if [ -f build-web/doc/guida.html ]; then
+  grep -qxF "$top/guida.html" <<<"$listed" || { echo "$archive lacks guida.html" >&2; exit 1; }
+fi
+grep -q "const VERSION = '$version'" build-web/site/sw.js || { echo "sw.js is not of $version" >&2; exit 1; }
+echo "$archive: $(grep -c . <<<"$listed") entries, $(stat -c %s "$archive") bytes"
+# What a first visit transfers from a host that compresses (gzip -9, each file once: the
+# service worker's second request of each is answered unchanged).
+first_visit=0
+for file in $(sed -n "s/^const FILES = \[\(.*\)\];/\1/p" build-web/site/sw.js | tr -d "',"); do
+  [ "$file" = ./ ] && continue
+  first_visit=$((first_visit + $(gzip -9c "build-web/site/$file" | wc -c)))
+done
+first_visit=$((first_visit + $(gzip -9c build-web/site/sw.js | wc -c)))
+echo "the site compressed, as a first visit fetches it: $((first_visit / 1024)) KiB"
+
 echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
   echo "node $(node --version) is older than playwright-core needs (20): browser tests skipped"
 else
-  (cd web && CHROMIUM="$(command -v chromium)" node --test test/e2e.mjs)
+  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs)
 fi

@@ -36,7 +36,8 @@ install(FILES ${generated}/urna.1.gz ${generated}/scelta.1.gz DESTINATION share/
 install(FILES README.md LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
 # Beside the README, where its picture links expect them.
-install(FILES docs/grafico.png docs/browser.png docs/browser-graph.png DESTINATION ${doc_dir}/docs)
+install(FILES docs/grafico.png docs/grafico-dadi.png docs/browser.png docs/browser-graph.png
+        DESTINATION ${doc_dir}/docs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.svg ${CMAKE_CURRENT_LIST_DIR}/scelta.svg

@@ -2,6 +2,8 @@
 // UTF-8 texts to code page 437 and to ISO-8859-1.
 #include "charset.hpp"
 
+#include "utf8.hpp"
+
 namespace {
 
 char lower(char c) {
@@ -52,37 +54,23 @@ char latin1Byte(char32_t code) {
   return static_cast<char>(code);
 }
 
-// Decodes the UTF-8 text and writes each character as the byte that byteFor gives.
+// Decodes the UTF-8 text and writes each character as the byte that byteFor gives; what is
+// not a character stands for one unknown character.
 template <typename ByteFor>
-std::string recode(std::string_view utf8, ByteFor byteFor) {
+std::string recode(std::string_view text, ByteFor byteFor) {
   std::string out;
-  out.reserve(utf8.size());
+  out.reserve(text.size());
   size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       out += static_cast<char>(lead);
       ++i;
       continue;
     }
-    size_t length = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, code = lead & 0x07;
-    }
-    size_t got = 1;
-    while (length != 0 && got < length && i + got < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + got]) & 0xC0) == 0x80) {
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + got]) & 0x3F);
-      ++got;
-    }
-    // A broken sequence stands for one unknown character and resumes after its lead byte.
-    out += (length != 0 && got == length) ? byteFor(code) : '?';
-    i += (length != 0 && got == length) ? length : 1;
+    const utf8::Decoded character = utf8::decodeFront(text.substr(i));
+    out += character.valid ? byteFor(character.code) : '?';
+    i += character.length;
   }
   return out;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "utf8.hpp"
+
 namespace {
 
 using Name = KeyPress::Name;
@@ -113,11 +115,11 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
         state_ = State::Escape;
       } else if (!utf8_ || byte < 0x80) {
         emit(character(byte), keys);
-      } else if (byte >= 0xC2 && byte <= 0xF4) {
+      } else if (utf8::sequenceLength(byte) > 1) {
         state_ = State::Utf8;
-        length_ = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        length_ = utf8::sequenceLength(byte);
         more_ = length_ - 1;
-        code_ = byte & (0x7F >> length_);
+        code_ = utf8::leadBits(byte, length_);
       } else {
         emit(named(Name::Other), keys);  // a byte no UTF-8 character starts with
       }
@@ -171,17 +173,14 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
       return;
     }
     case State::Utf8:
-      if ((byte & 0xC0) != 0x80) {
+      if (!utf8::isContinuation(byte)) {
         emit(named(Name::Other), keys);  // a character cut short
         take(byte, keys);
         return;
       }
       code_ = (code_ << 6) | (byte & 0x3F);
       if (--more_ == 0) {
-        // Overlong forms and surrogates are no characters.
-        const bool overlong = (length_ == 3 && code_ < 0x800) || (length_ == 4 && code_ < 0x10000);
-        const bool invalid = overlong || (code_ >= 0xD800 && code_ <= 0xDFFF) || code_ > 0x10FFFF;
-        emit(invalid ? named(Name::Other) : character(code_), keys);
+        emit(utf8::isCharacter(code_, length_) ? character(code_) : named(Name::Other), keys);
       }
       return;
   }

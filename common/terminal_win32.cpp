@@ -13,6 +13,7 @@
 #include "terminal_backend.hpp"
 #include "terminal_core.hpp"
 #include "terminal_win32.hpp"
+#include "utf8.hpp"
 #include "windows_input.hpp"
 
 namespace {

@@ -3,29 +3,11 @@
 #include "windows_input.hpp"
 
 #include "terminal_keys.hpp"
+#include "utf8.hpp"
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kEndOfFile = 0x1A;
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 bool isHigh(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
@@ -77,7 +59,7 @@ std::string keyBytes(const ConsoleKeyEvent& event) {
   std::string bytes;
   if (event.character != 0) {
     const bool surrogate = event.character >= 0xD800 && event.character <= 0xDFFF;
-    appendUtf8(bytes, surrogate ? kReplacement : event.character);
+    utf8::append(bytes, surrogate ? utf8::kReplacement : char32_t{event.character});
     return bytes;
   }
   const uint16_t key = event.virtualKey;
@@ -117,32 +99,20 @@ std::string WideToUtf8::feed(std::u16string_view wide) {
       const char16_t high = high_;
       high_ = 0;
       if (isLow(unit)) {
-        appendUtf8(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
+        utf8::append(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
         continue;
       }
-      appendUtf8(out, kReplacement);
+      utf8::append(out, utf8::kReplacement);
     }
     if (unit == kEndOfFile) {
       ended_ = true;
     } else if (isHigh(unit)) {
       high_ = unit;
     } else if (isLow(unit)) {
-      appendUtf8(out, kReplacement);
+      utf8::append(out, utf8::kReplacement);
     } else {
-      appendUtf8(out, unit);
+      utf8::append(out, unit);
     }
   }
   return out;
-}
-
-size_t wholeUtf8Prefix(std::string_view text) {
-  // Only the last three bytes can belong to a sequence still under way.
-  const size_t size = text.size();
-  for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const auto byte = static_cast<unsigned char>(text[size - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back && byte < 0xF8 ? size - back : size;
-  }
-  return size;
 }

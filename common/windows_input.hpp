@@ -60,8 +60,3 @@ class WideToUtf8 {
   char16_t high_ = 0;  // the first half of a pair whose second half is still to come
   bool ended_ = false;
 };
-
-// How many bytes of the text end on a whole UTF-8 sequence: a sequence cut at the end by a
-// buffer boundary waits for the rest. Malformed bytes count as whole (they are written as
-// replacement characters, not held).
-size_t wholeUtf8Prefix(std::string_view text);

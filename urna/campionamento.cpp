@@ -57,7 +57,7 @@ void elenco(Urna& u, bool conRipetizione) {
     if (!conRipetizione) continue;
     u.var[i] = 0;
     for (int16_t s = 0; s < n; ++s) {
-      u.var[i] = narrow(std::pow(double{u.vet[s]} - double{u.media}, 2.0) / n + double{u.var[i]});
+      u.var[i] = narrow(termineVarianza(u.vet[s], u.media, n) + double{u.var[i]});
     }
   }
 }
@@ -176,13 +176,7 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
 namespace {
 
 void scriviBlocco(Console& console, const Urna& u, bool conVarianze) {
-  std::string text = "\n\nLa tua popolazione è formata da ---> { ";
-  for (int16_t i = 0; i < u.m; ++i) {
-    text += formatFloat(u.pop[i]);
-    text += i == u.m - 1 ? " }" : " ; ";
-  }
-  text += "\n\nLa media è " + formatFloat(u.uM);
-  text += "\nLa varianza è " + formatFloat(u.vM);
+  std::string text = testoPopolazione(u);
   text += "\n\nLa media delle Medie è " + formatFloat(u.MdM);
   text += "\nLa varianza delle Medie è " + formatFloat(u.VdM);
   if (conVarianze) text += "\nLa media delle Varianze è " + formatFloat(u.MdS);

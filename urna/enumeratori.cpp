@@ -189,7 +189,7 @@ void lotto(Odometro& o, float* medie, float* var) {
         double* row = o.cache.data() + h * N;
         if (!o.pieno[h] || o.chiave[h] != bits) {
           ++o.mancati;
-          for (int i = 0; i < N; ++i) row[i] = std::pow(double{pop[i]} - double{m[k]}, 2.0) / dn;
+          for (int i = 0; i < N; ++i) row[i] = termineVarianza(pop[i], m[k], dn);
           o.chiave[h] = bits;
           o.pieno[h] = 1;
         }
@@ -201,7 +201,7 @@ void lotto(Odometro& o, float* medie, float* var) {
       for (int i = 0; i < N; ++i) {
         double* t = T + static_cast<ptrdiff_t>(i) * L;
         const double x = pop[i];
-        for (int k = 0; k < L; ++k) t[k] = std::pow(x - double{m[k]}, 2.0) / dn;
+        for (int k = 0; k < L; ++k) t[k] = termineVarianza(x, m[k], dn);
       }
     }
     for (int s = 0; s < o.pre; ++s) {
@@ -218,13 +218,13 @@ void lotto(Odometro& o, float* medie, float* var) {
     for (int s = 0; s < o.pre; ++s) {
       const double x = pop[o.r[s]];
       for (int k = 0; k < L; ++k) {
-        v[k] = stretto(std::pow(x - double{m[k]}, 2.0) / dn + double{v[k]});
+        v[k] = stretto(termineVarianza(x, m[k], dn) + double{v[k]});
       }
     }
     for (int t = 0; t < o.coda; ++t) {
       const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
       for (int k = 0; k < L; ++k) {
-        v[k] = stretto(std::pow(double{pop[c[k]]} - double{m[k]}, 2.0) / dn + double{v[k]});
+        v[k] = stretto(termineVarianza(pop[c[k]], m[k], dn) + double{v[k]});
       }
     }
   }

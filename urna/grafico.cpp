@@ -1,22 +1,17 @@
 // Choice 4 of the sampling program: the distribution of the sample means on a graphics screen.
 // One point per row of the means table, over the axes of one of two layouts.
 #include <algorithm>
-#include <cmath>
+#include <span>
 
 #include "entry.hpp"
+#include "scala.hpp"
 #include "urna.hpp"
 
 namespace {
 
 constexpr int16_t kPointColour = 2;
-
-// A position truncated toward zero. Positions far off the screen all land on the same spot
-// off it, so no conversion can overflow; a position that is not a number is off it too.
-int pixelOf(double position) {
-  constexpr double kOff = 32767;
-  if (std::isnan(position)) return -static_cast<int>(kOff);
-  return static_cast<int>(std::trunc(std::clamp(position, -kOff, kOff)));
-}
+// The points' area ends this far from the screen's edges at the top and at the sides.
+constexpr int kMargin = 80;
 
 }  // namespace
 
@@ -56,25 +51,39 @@ void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen) {
   putassi(*screen, axx);
   const int maxx = screen->getmaxx();
   const int maxy = screen->getmaxy();
-  float difx = 0;
-  float dify = 0;
-  if (axx != 0 && num > 0) {
-    difx = static_cast<float>((maxx - 100) / num);
-    dify = static_cast<float>((maxy - 100) / num);
-  }
-  for (int32_t cont = 0; cont < num; ++cont) {
-    const float x = urna.matrix[static_cast<size_t>(cont)][0];
-    const float y = urna.matrix[static_cast<size_t>(cont)][1];
-    double px = 0;
-    double py = 0;
-    if (axx == 0) {
-      px = double(maxx / 2) + 20.0 * double{x};
-      py = double(maxy / 2) - 20.0 * double{y};
-    } else {
-      px = 20.0 + double{x} * double{difx};
-      py = double(maxy - 20) - double{y} * double{dify};
+  // Each axis: where the value 0 lies, which way the values grow, and the room on either
+  // side. The sides where the layout puts no points reach the screen's edge.
+  Asse ax{};
+  Asse ay{};
+  // The layout's own pixels per unit: 20 in the middle, from the screen and the number of
+  // rows at the left.
+  float difx = 20;
+  float dify = 20;
+  if (axx == 0) {
+    ax = {.zero = maxx / 2,
+          .verso = 1,
+          .max = maxx,
+          .avanti = maxx - kMargin - maxx / 2,
+          .indietro = maxx / 2 - kMargin};
+    ay = {.zero = maxy / 2,
+          .verso = -1,
+          .max = maxy,
+          .avanti = maxy / 2 - kMargin,
+          .indietro = maxy - maxy / 2};
+  } else {
+    ax = {.zero = 20, .verso = 1, .max = maxx, .avanti = maxx - kMargin - 20, .indietro = 20};
+    ay = {
+        .zero = maxy - 20, .verso = -1, .max = maxy, .avanti = maxy - 20 - kMargin, .indietro = 20};
+    if (num > 0) {
+      difx = static_cast<float>((maxx - 100) / num);
+      dify = static_cast<float>((maxy - 100) / num);
     }
-    screen->putpixel(pixelOf(px), pixelOf(py), kPointColour);
+  }
+  const std::span<const std::array<float, 2>> righe(urna.matrix.data(), static_cast<size_t>(num));
+  const Scala sx = scalaAsse(ax, difx, righe, 0);
+  const Scala sy = scalaAsse(ay, dify, righe, 1);
+  for (const auto& [x, y] : righe) {
+    screen->putpixel(pixelSu(ax, sx, x), pixelSu(ay, sy, y), kPointColour);
   }
   const bool key = screen->waitKey();
   screen->closegraph();

@@ -74,16 +74,19 @@ void inserisci(Console& console, Urna& urna) {
   urna.ins = 1;
   console.clearScreen();
   ordina(urna.pop.data(), urna.m);
-  console.write("\n\nLa tua popolazione è formata da ---> { ");
-  for (int16_t i = 0; i < urna.m; ++i) {
-    console.write(formatFloat(urna.pop[i]));
-    console.write(i == urna.m - 1 ? " }" : " ; ");
-  }
   urna.uM = campioni::mediaStretta(urna.pop.data(), urna.m);
   urna.vM = campioni::scartoStretto(urna.pop.data(), urna.m, urna.uM);
-  console.write("\n\nLa media è ");
-  console.write(formatFloat(urna.uM));
-  console.write("\nLa varianza è ");
-  console.write(formatFloat(urna.vM));
+  console.write(testoPopolazione(urna));
   waitKey(console);
+}
+
+std::string testoPopolazione(const Urna& urna) {
+  std::string text = "\n\nLa tua popolazione è formata da ---> { ";
+  for (int16_t i = 0; i < urna.m; ++i) {
+    text += formatFloat(urna.pop[i]);
+    text += i == urna.m - 1 ? " }" : " ; ";
+  }
+  text += "\n\nLa media è " + formatFloat(urna.uM);
+  text += "\nLa varianza è " + formatFloat(urna.vM);
+  return text;
 }

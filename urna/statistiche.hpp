@@ -2,11 +2,21 @@
 // sum narrowed at every addition, and the weighted ones of a frequency table, exact.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "urna.hpp"
 
 namespace campioni {
+
+// One value's term of a sample's variance: its squared deviation from the sample's mean,
+// divided by the sample size, all in double. Every enumeration path adds these terms into a
+// float narrowed after each addition, and their tables agree to the bit only because each
+// term is formed exactly this way: the power function as the original program took it (not
+// a product, which some libraries round differently), and the division before the addition.
+inline double termineVarianza(double valore, double media, double n) {
+  return std::pow(valore - media, 2.0) / n;
+}
 
 // The mean of `count` values: summed in order, the sum narrowed after every addition, then
 // divided by the count and narrowed.

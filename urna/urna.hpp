@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console.hpp"
@@ -14,7 +15,7 @@ struct Urna {
   std::array<float, 500> pop{};  // the population; the first m are distinct and ascending
   int16_t m = 0;                 // N, the population size
   int16_t n = 0;                 // the sample size
-  float uM = 0;                  // the population mean
+  float uM = 0;                  // mu, the population mean ("u" for the Greek letter)
   float vM = 0;                  // the population variance, divisor N
   int16_t ins = 0;               // 0 nothing entered, 1 population entered, 2 tables built
 
@@ -26,7 +27,7 @@ struct Urna {
   // samples; larger runs count the samples into the tables as they are enumerated.
   std::vector<float> medie;
   std::vector<float> var;  // choice 2 only
-  float MdM = 0;           // the mean of the sample means
+  float MdM = 0;           // "Media delle Medie": the mean of the sample means
   float VdM = 0;           // the variance of the sample means
   float MdS = 0;           // the mean of the sample variances (choice 2 only)
 
@@ -48,12 +49,18 @@ int runUrna(Console& console, const ScreenOpener& openScreen);
 // Choice 1: population entry.
 int16_t insM(Console& console);
 float insval(Console& console, int16_t gamma, const float* pop);
+// "Controllo inserimento", the check of an entry: 1 when dato is one of the first gamma
+// values of pop2, else 0. The frequency tables use it as their membership test too.
 int16_t ctrlINS(int16_t gamma, const float* pop2, float dato);
 int16_t insN(Console& console, int16_t m);
 void ordina(float* pop2, int16_t m);
 void inserisci(Console& console, Urna& urna);
+// The population as choice 1 lists it, with its mean and variance: choices 2 and 3 print the
+// same block above their results.
+std::string testoPopolazione(const Urna& urna);
 
-// Choices 2, 3 and 4, run once the menu has checked the state.
+// Choices 2 (with replacement, "bernoulliano") and 3 (without, "in blocco"), run once the
+// menu has checked the state.
 void bernoulli(Console& console, Urna& urna);
 void blocco(Console& console, Urna& urna);
 
@@ -62,16 +69,19 @@ float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N);
 void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N);
 // Choice 3's step to the next sample without replacement (lexicographic order of ranks).
 void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine);
+// funzB is funz for sampling "in Blocco", without replacement.
 void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N);
 
 // The frequency tables: MF counts the distinct values of a list (rows in order of first
 // occurrence), ordinaMat sorts the rows by value.
 using Tabella = std::vector<std::array<float, 2>>;
+// MF: the "Matrice delle Frequenze", the (value, frequency) table of a list.
 void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num);
 void ordinaMat(Tabella& pop, int32_t m);
 
 // Choice 4: the distribution of the sample means on the screen that the opener gives.
 void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen);
 
-// Choice 4: the axes of the graph, vertical axis in the middle (i 0) or at the left.
+// Choice 4: "put assi" draws the axes of the graph, the vertical one in the middle (i 0) or
+// at the left.
 void putassi(Screen& screen, int16_t i);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version: both programs in WebAssembly (Emscripten, build-web/), the page's
-# packages (npm ci), and the static site in build-web/site, ready for web/serve.mjs.
+# packages (npm ci), and the static site in build-web/site, ready for web/serve.mjs (and for
+# any static web space: `cmake --build build-web --target zip` packs it).
 # Usage: web/build.sh [--all]   (--all builds the test programs too)  Extra CMake options: CMAKE_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,12 +17,5 @@ else
 fi
 
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
-
-rm -rf "$site"
-mkdir -p "$site/xterm"
-cp web/index.html web/style.css web/page.js web/tty.js web/channel.js web/worker.js "$site/"
-cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css \
-  "$site/xterm/"
-cp "$build"/bin/urna.js "$build"/bin/urna.wasm "$build"/bin/scelta.js "$build"/bin/scelta.wasm \
-  "$site/"
+cmake --build "$build" --target site >/dev/null
 echo "page built in $site: node web/serve.mjs serves it"

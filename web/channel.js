@@ -66,9 +66,18 @@
       return Atomics.load(this.slots, KEY_MODE) === 1;
     }
 
-    // Whether the program waits for input now, with nothing left to read.
+    // Page side: whether the program waits for input now with no time limit, has read every
+    // byte written to it, and has had all its output drawn, so that what the terminal shows
+    // is what it waits on. The flag alone is not enough: it stays set after a write until the
+    // worker wakes. Only the page writes and draws, so while it asks, the counts it compares
+    // can only move on the worker's side, and in this order each answer holds when given.
     waiting() {
-      return Atomics.load(this.slots, WAITING) === 1;
+      return (
+        !this.closed() &&
+        Atomics.load(this.slots, READ) === Atomics.load(this.slots, WRITTEN) &&
+        Atomics.load(this.slots, WAITING) === 1 &&
+        Atomics.load(this.slots, SENT) === Atomics.load(this.slots, SHOWN)
+      );
     }
 
     shown(count) {

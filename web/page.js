@@ -1,5 +1,8 @@
 // The page: runs the chosen program in a worker, joins it to the terminal through the line
 // discipline, and shows urna's graph on the canvas until a key or a click ends it.
+import { Keypad } from './keypad.js';
+import { fitTerminal, graphSize } from './layout.js';
+import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
 
 // The size of the console the programs were written for.
@@ -8,6 +11,10 @@ const ROWS = 25;
 // How long a closed program has to end by itself before its worker is stopped.
 const GRACE_MILLISECONDS = 1000;
 const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'OS']);
+// The status line while the program waits for a single key.
+const KEY_WAIT = 'premi un tasto per continuare';
+// A touch screen: the keypad types, and the device's keyboard opens only when asked for.
+const touch = matchMedia('(pointer: coarse)');
 
 const terminal = new Terminal({
   cols: COLUMNS,
@@ -17,14 +24,33 @@ const terminal = new Terminal({
   fontFamily: 'DejaVu Sans Mono, Liberation Mono, monospace',
   fontSize: 16,
   scrollback: 5000,
+  // A cleared screen moves up into the scrollback, as on a desktop's terminal: the saved text
+  // then holds the whole dialogue.
+  scrollOnEraseInDisplay: true,
   theme: { background: '#000000', foreground: '#c0c0c0' },
 });
 terminal.open(document.getElementById('terminale'));
+terminal.textarea.setAttribute('aria-label', 'Terminale del programma');
+// Tapping the terminal opens no keyboard of the device: the keypad is there for typing, and a
+// device's keyboard sends compositions that the terminal would garble.
+if (touch.matches) terminal.textarea.setAttribute('inputmode', 'none');
+const frame = document.getElementById('schermo');
+const fit = () => fitTerminal(terminal, frame);
+fit();
+window.addEventListener('resize', fit);
+document.fonts?.ready.then(fit);
 
 const overlay = document.getElementById('schermo-grafico');
 const canvas = document.getElementById('grafico');
 const statusLine = document.getElementById('stato');
 const restart = document.getElementById('ricomincia');
+const keypad = new Keypad(document.getElementById('tastierino'), {
+  type: typeIn,
+  anyKey: () => {
+    if (keyWaiting()) pressKey();
+  },
+  keyWaiting,
+});
 
 let run = null; // the program running now: { program, worker, channel, tty, ended }
 
@@ -35,7 +61,8 @@ const page = {
   terminal,
   // Whether the program waits for a single key now.
   keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
-  // Whether it waits for typing (a word or a key) with everything typed so far read.
+  // Whether it waits for typing (a word or a key) with no time limit, with everything typed
+  // so far read and everything it wrote drawn.
   waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
   // The lines of the screen as the program last left it, and every line of the terminal,
   // scrolled off ones included.
@@ -47,15 +74,19 @@ const page = {
     }
     return lines.join('\n');
   },
-  text() {
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
-    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-    return lines.join('\n');
-  },
+  text: () => terminalText(terminal),
 };
 window.pagina = page;
+
+function keyWaiting() {
+  return Boolean(run && !run.ended && run.channel.keyMode());
+}
+
+// Where typing goes back to: the keypad's field while it is open, else the terminal.
+function focusTyping() {
+  if (keypad.fieldOpen()) keypad.focusField();
+  else terminal.focus();
+}
 
 function chosenProgram() {
   return document.querySelector('input[name="programma"]:checked').value;
@@ -87,8 +118,8 @@ function start(program) {
   };
   worker.postMessage({ program, memory: channel.memory });
   run = current;
-  statusLine.textContent = `${program} in esecuzione`;
-  terminal.focus();
+  showKeyWait(current, false);
+  focusTyping();
 }
 
 // Ends the program's input: at a prompt it ends at once, as at the end of a pipe; busy, it
@@ -106,6 +137,8 @@ function ended(current, status, reason) {
   page.exits.push({ program: current.program, status, reason: reason ?? null });
   if (current !== run) return;
   hideGraph();
+  keypad.keyAwaited(false);
+  statusLine.classList.remove('atteso');
   statusLine.textContent = `${current.program} terminato: Ricomincia lo riavvia`;
 }
 
@@ -123,6 +156,7 @@ function receive(current, message) {
     }
     case 'keyMode':
       if (message.on) current.tty.flush();
+      showKeyWait(current, message.on);
       break;
     case 'graph':
       if (current === run) showGraph(message.rgba, message.width, message.height);
@@ -136,27 +170,35 @@ function receive(current, message) {
   }
 }
 
+// The status line and the keypad say when a key is awaited: the program's own screen often
+// does not.
+function showKeyWait(current, on) {
+  if (current !== run) return;
+  statusLine.textContent = on ? KEY_WAIT : `${current.program} in esecuzione`;
+  statusLine.classList.toggle('atteso', on);
+  keypad.keyAwaited(on);
+}
+
 function showGraph(rgba, width, height) {
   canvas.width = width;
   canvas.height = height;
   const context = canvas.getContext('2d');
   context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
-  // The largest whole number of screen pixels per picture pixel that fits the window.
-  const ratio = window.devicePixelRatio || 1;
-  const scale = Math.max(
-    1,
-    Math.floor(Math.min((window.innerWidth * ratio) / width, (window.innerHeight * ratio) / height)),
-  );
-  canvas.style.width = `${(width * scale) / ratio}px`;
-  canvas.style.height = `${(height * scale) / ratio}px`;
+  sizeGraph();
   overlay.hidden = false;
   canvas.focus();
+}
+
+function sizeGraph() {
+  const size = graphSize(canvas.width, canvas.height, window);
+  canvas.style.width = `${size.width}px`;
+  canvas.style.height = `${size.height}px`;
 }
 
 function hideGraph() {
   if (overlay.hidden) return;
   overlay.hidden = true;
-  terminal.focus();
+  focusTyping();
 }
 
 // A key or a click on the graph is one key press for the program's key wait.
@@ -164,14 +206,51 @@ function pressKey() {
   if (run && !run.ended) run.channel.write(new Uint8Array([0x0d]));
 }
 
-terminal.onData((data) => {
+// What the keyboard, a paste or the keypad typed.
+function typeIn(data) {
   if (run && !run.ended) run.tty.type(data, run.channel.keyMode());
-});
+}
+
+// Copying a selection is no Ctrl-C for the program, and a paste is the browser's own: the
+// terminal types the pasted text. Tab leaves the terminal for the page's other controls.
+function terminalKey(event) {
+  if (event.type !== 'keydown') return true;
+  const command = event.ctrlKey || event.metaKey;
+  const key = event.key.toLowerCase();
+  if (command && key === 'c' && terminal.hasSelection()) {
+    navigator.clipboard?.writeText(terminal.getSelection()).catch(() => {});
+    event.preventDefault();
+    return false;
+  }
+  if (command && key === 'v') return false;
+  if (event.key === 'Tab' && !command && !event.altKey) return false;
+  return true;
+}
+
+terminal.attachCustomKeyEventHandler(terminalKey);
+terminal.onData(typeIn);
 overlay.addEventListener('keydown', (event) => {
+  // Tab moves between the graph and its button, which Enter and the space press.
+  if (event.key === 'Tab') return;
+  if (event.target !== canvas && (event.key === 'Enter' || event.key === ' ')) return;
   event.preventDefault();
   if (!event.repeat && !MODIFIERS.has(event.key)) pressKey();
 });
-overlay.addEventListener('click', pressKey);
+overlay.addEventListener('click', (event) => {
+  if (event.target === overlay || event.target === canvas) pressKey();
+});
+window.addEventListener('resize', () => {
+  if (!overlay.hidden) sizeGraph();
+});
+document.getElementById('salva-immagine').addEventListener('click', () => {
+  if (run) saveImage(canvas, run.program);
+});
+document.getElementById('salva-testo').addEventListener('click', () => {
+  saveText(terminal, run ? run.program : chosenProgram());
+});
+document.getElementById('lettore').addEventListener('change', (event) => {
+  terminal.options.screenReaderMode = event.target.checked;
+});
 restart.addEventListener('click', () => start(chosenProgram()));
 for (const choice of document.querySelectorAll('input[name="programma"]')) {
   choice.addEventListener('change', () => start(chosenProgram()));
@@ -182,9 +261,7 @@ const named = new URLSearchParams(location.search).get('programma');
 const namedChoice = document.querySelector(`input[name="programma"][value="${named}"]`);
 if (namedChoice) namedChoice.checked = true;
 
-if (!window.crossOriginIsolated) {
-  statusLine.textContent =
-    'Questa pagina va servita con gli header di isolamento (web/serve.mjs): senza, il programma non parte.';
-} else {
-  start(chosenProgram());
-}
+// isolation.js: the page may have to reload itself first, or cannot start here at all.
+readyToRun((text) => (statusLine.textContent = text)).then((ready) => {
+  if (ready) start(chosenProgram());
+});

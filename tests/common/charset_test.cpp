@@ -85,6 +85,7 @@ TEST(Latin1, WhatEitherIsoSetLacksOrIsNotUtf8BecomesOneQuestionMark) {
   EXPECT_EQ(toLatin1("\xc2\x85"), "?") << "a C1 control";
   EXPECT_EQ(toLatin1("a\xc3"), "a?") << "a sequence cut short";
   EXPECT_EQ(toLatin1("\xe8x"), "?x") << "a Latin-1 byte that is not UTF-8";
+  EXPECT_EQ(toLatin1("\xc0\x80"), "??") << "an overlong NUL: two bytes that start no character";
 }
 
 }  // namespace

@@ -128,17 +128,4 @@ TEST(WideToUtf8, CtrlZEndsTheInputAfterTheTextBeforeIt) {
   EXPECT_EQ(convert.feed(u"56"), "");
 }
 
-TEST(WholeUtf8Prefix, HoldsOnlyASequenceCutAtTheEnd) {
-  struct Case {
-    std::string_view text;
-    size_t whole;
-  };
-  for (const Case& c : {Case{"", 0}, Case{"abc", 3}, Case{"a\xc3\xa8", 3}, Case{"a\xc3", 1},
-                        Case{"a\xe2\x82", 1}, Case{"a\xf0\x9f\x98", 1}, Case{"\xf0\x9f\x98\x80", 4},
-                        Case{"a\x82", 2}, Case{"a\xff", 2}}) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(wholeUtf8Prefix(c.text), c.whole);
-  }
-}
-
 }  // namespace

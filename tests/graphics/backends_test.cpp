@@ -13,7 +13,7 @@
 #include "screen_reader.hpp"
 #include "terminal_screen.hpp"
 #include "urna.hpp"
-#include "window_pixels.hpp"
+#include "window_readback.hpp"
 #include "window_screen.hpp"
 
 namespace {
@@ -91,16 +91,23 @@ void terminalShows(const Screen&, const pictures::TerminalConsole& console,
   reader.feed(console.out);
   ASSERT_TRUE(reader.alternate);
   const TerminalFit fit = fitTerminal(console.size().value(), console.unicode());
-  // Every lit pixel has its cell lit, and every lit cell has a lit pixel.
-  std::map<std::pair<int, int>, bool> wanted;
-  for (const auto& [x, y, colour] : pictures::litPixels(expected)) {
-    wanted[{fit.top + fit.dotY(y) / fit.dotsDown, fit.left + fit.dotX(x) / fit.dotsAcross}] = true;
+  // Every lit pixel has its cell lit, and every lit cell has a lit pixel or a letter.
+  const pictures::InTerminal shown = pictures::inTerminal(expected, fit);
+  std::map<std::pair<int, int>, char32_t> wanted;
+  for (const auto& [x, y, colour] : shown.dots) {
+    wanted[{fit.top + fit.dotY(y) / fit.dotsDown, fit.left + fit.dotX(x) / fit.dotsAcross}] = 0;
   }
+  for (const auto& [where, letter] : shown.letters) wanted[where] = static_cast<char32_t>(letter);
   int lit = 0;
   for (const auto& [where, cell] : reader.cells) {
     if (cell.code == U' ') continue;
     ++lit;
-    EXPECT_TRUE(wanted.count(where)) << "row " << where.first << " column " << where.second;
+    SCOPED_TRACE(testing::Message() << "row " << where.first << " column " << where.second);
+    const auto it = wanted.find(where);
+    ASSERT_NE(it, wanted.end()) << "a lit cell with nothing to show";
+    if (it->second != 0) {
+      EXPECT_EQ(cell.code, it->second);
+    }
   }
   EXPECT_EQ(lit, static_cast<int>(wanted.size()));
 }
@@ -154,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                             memoryShows},
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
-                    Backend{"Window", true, openWindowScreen, windowShows}),
+                    Backend{"Window", true, openReadableWindow, windowShows}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
@@ -173,7 +180,7 @@ TEST(OpenScreen, WindowWhenADisplayIsThere) {
   if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
   const Environment environment = offscreen();
   pictures::TerminalConsole pipe(false);
-  const auto screen = openScreen(pipe);
+  const auto screen = openScreenWith(pipe, openReadableWindow);
   ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
   int16_t dg = 0;
   int16_t mg = 0;

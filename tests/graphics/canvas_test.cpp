@@ -115,6 +115,10 @@ TEST(CanvasText, LettersInTheFontWithThePositionAsTopLeftCorner) {
                                                "##...##...##....",
                                                "........###.....",
                                            }));
+  // Recorded too, for the screens that show texts in letters of their own, until a clear.
+  EXPECT_EQ(canvas.texts(), (std::vector<Canvas::Text>{{10, 10, "xy", 15}}));
+  canvas.clear();
+  EXPECT_TRUE(canvas.texts().empty());
   // A character without a glyph keeps its place and stays blank.
   Canvas spaced;
   spaced.text(10, 10, "?x", 2);

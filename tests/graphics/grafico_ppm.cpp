@@ -1,5 +1,5 @@
-// Writes the graph of choice 4 as a PPM picture for the documentation: the means table of
-// the population 1, 2, 3, 4 with samples of 3 drawn with replacement, drawn by the program.
+// Writes the graph of choice 4 as a PPM picture for the documentation: the means table of a
+// population sampled with replacement (1, 2, 3, 4 in samples of 3 unless told), as drawn.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -55,13 +55,20 @@ void writePpm(const Canvas& canvas, int scale, std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
-  if ((argc != 2 && argc != 3) || scale < 1 || scale > 8) {
-    std::cerr << "usage: grafico_ppm FILE.ppm [SCALE 1 to 8]\n";
+  const int scale = argc >= 3 ? std::atoi(argv[2]) : 1;
+  if (argc < 2 || argc == 4 || argc > 504 || scale < 1 || scale > 8) {
+    std::cerr << "usage: grafico_ppm FILE.ppm [SCALE 1 to 8 [n VALUE...]]\n";
     return 2;
   }
-  // Choice 1 with the population 1, 2, 3, 4 and samples of 3, choice 2, the graph, farewell.
-  TypingConsole console({"1", "4", "1", "2", "3", "4", "3", "2", "4", "5"});
+  // Choice 1 with the population and the sample size, choice 2, the graph, farewell.
+  std::vector<std::string> words = {"1", "4", "1", "2", "3", "4", "3"};
+  if (argc > 4) {
+    words = {"1", std::to_string(argc - 4)};
+    words.insert(words.end(), argv + 4, argv + argc);
+    words.push_back(argv[3]);
+  }
+  words.insert(words.end(), {"2", "4", "5"});
+  TypingConsole console(std::move(words));
   std::optional<Canvas> kept;
   runUrna(console, [&kept](Console& c) { return std::make_unique<KeptScreen>(c, kept); });
   if (!kept) return 1;

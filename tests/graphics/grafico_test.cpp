@@ -1,5 +1,5 @@
 // Choice 4 on the in-memory screen: the axes of both layouts pixel by pixel, the points of
-// the means table, and the dialogue around the graph (one key wait, no screen, end of input).
+// the means table and their scales, and the dialogue around the graph (one key wait, no screen).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PutassiPixels,
 struct PointsCase {
   const char* name;
   Urna urna;
-  int axis;                                 // column of the vertical axis drawn
-  std::vector<std::array<int, 2>> visible;  // the green pixels, in row order
+  int axis;                               // column of the vertical axis drawn
+  std::vector<std::array<int, 2>> drawn;  // the putpixel of each row, in row order
 };
 
 void PrintTo(const PointsCase& c, std::ostream* os) {
@@ -240,22 +240,28 @@ TEST_P(GraficoPoints, LandOnTheirPixels) {
   for (const auto& [x, y, colour] : pictures::litPixels(record.canvas)) {
     if (colour == 2) green.push_back({x, y});
   }
-  auto expected = c.visible;
-  std::sort(expected.begin(), expected.end(),
-            [](const auto& a, const auto& b) { return a[1] != b[1] ? a[1] < b[1] : a[0] < b[0]; });
+  // Green where the points on the screen are, each pixel once, in reading order.
+  std::vector<std::array<int, 2>> expected;
+  for (const auto& [x, y] : c.drawn) {
+    if (x >= 0 && x < Canvas::kWidth && y >= 0 && y < Canvas::kHeight) expected.push_back({x, y});
+  }
+  const auto reading = [](const auto& a, const auto& b) {
+    return a[1] != b[1] ? a[1] < b[1] : a[0] < b[0];
+  };
+  std::sort(expected.begin(), expected.end(), reading);
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
   EXPECT_EQ(green, expected);
   EXPECT_EQ(record.canvas.at(c.axis, 240), 15);
   EXPECT_EQ(record.canvas.at(c.axis == 20 ? 319 : 20, 240), 0);
   // One putpixel in colour 2 per row, in row order, after the eight items of the axes.
   const std::vector<std::string> calls = drawing(record);
-  ASSERT_EQ(calls.size(), 8 + static_cast<size_t>(c.urna.num));
+  ASSERT_EQ(calls.size(), 8 + c.drawn.size());
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 8),
             putassiCalls(c.axis == 319));
-  if (c.visible.size() == static_cast<size_t>(c.urna.num)) {
-    for (size_t k = 0; k < c.visible.size(); ++k) {
-      EXPECT_EQ(calls[8 + k], "pixel " + std::to_string(c.visible[k][0]) + " " +
-                                  std::to_string(c.visible[k][1]) + " 2");
-    }
+  for (size_t k = 0; k < c.drawn.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(calls[8 + k], "pixel " + std::to_string(c.drawn[k][0]) + " " +
+                                std::to_string(c.drawn[k][1]) + " 2");
   }
 }
 
@@ -267,18 +273,44 @@ Urna rowsOfValues(std::vector<float> values, std::vector<float> frequencies) {
   return urna;
 }
 
+// The means k / denominator for k = first, first + 1, ..., as the sampling stores them.
+std::vector<float> fractions(int first, int last, int denominator) {
+  std::vector<float> means;
+  for (int k = first; k <= last; ++k) means.push_back(static_cast<float>(k / double(denominator)));
+  return means;
+}
+
+// The means 0, 1, ..., 539, once each: more rows than the left layout has pixels across, so
+// its own scales are 0 on both axes.
+Urna manyRows() {
+  std::vector<float> values = fractions(0, 539, 1);
+  return rowsOfValues(values, std::vector<float>(values.size(), 1));
+}
+
+std::vector<std::array<int, 2>> manyRowsDrawn() {
+  std::vector<std::array<int, 2>> drawn;
+  for (int k = 0; k <= 539; ++k) drawn.push_back({20 + k, 80});
+  return drawn;
+}
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kOff = 32767;  // where a position beyond any screen is drawn
+
+// The frequencies of the means of three populations sampled with replacement: 1 ... 6 in four
+// draws, 150, 160, ..., 190 in two and -2 ... 3 in three.
+const std::vector<float> kDiceFrequencies = {1,   4,   10,  20, 35, 56, 80, 104, 125, 140, 146,
+                                             140, 125, 104, 80, 56, 35, 20, 10,  4,   1};
+const std::vector<float> kHeightsFrequencies = {1, 2, 3, 4, 5, 4, 3, 2, 1};
+const std::vector<float> kMinusTwoFrequencies = {1,  3,  6,  10, 15, 21, 25, 27,
+                                                 27, 25, 21, 15, 10, 6,  3,  1};
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, GraficoPoints,
     testing::Values(
+        // Every point on the screen at the layout's own scales: drawn exactly as ever.
         PointsCase{
             "Middle", pictures::tableOf({{-1.5f, 3}, {0.25f, 1}}), 319, {{289, 179}, {324, 219}}},
         PointsCase{"MiddleFromJustBelowZero", pictures::tableOf({{-0.001f, 1}}), 319, {{318, 219}}},
-        PointsCase{"MiddleFrequencyTwelveIsAboveTheScreen",
-                   pictures::tableOf({{-1, 12}, {0, 11.99f}, {1, 30}}),
-                   319,
-                   {{319, 0}}},
         PointsCase{
             "MiddleTruncatesTowardZero", pictures::tableOf({{-15.975f, 1}}), 319, {{0, 219}}},
         PointsCase{"LeftFromZeroTenRows",
@@ -302,10 +334,75 @@ INSTANTIATE_TEST_SUITE_P(
             rowsOfValues({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}),
             20,
             {{97, 405}, {174, 405}, {251, 405}, {328, 405}, {405, 405}, {482, 405}, {559, 405}}},
-        PointsCase{"HugeValuesAreClippedNotConverted",
+        // Frequencies beyond the top: up to 146 x 379 / 146 pixels above the axis; the means
+        // keep the layout's 25 pixels a unit.
+        PointsCase{
+            "LeftDiceFourThrows",
+            rowsOfValues(fractions(4, 24, 4), kDiceFrequencies),
+            20,
+            {{45, 456},  {51, 448},  {57, 433},  {63, 407},  {70, 368},  {76, 313},  {82, 251},
+             {88, 189},  {95, 134},  {101, 95},  {107, 80},  {113, 95},  {120, 134}, {126, 189},
+             {132, 251}, {138, 313}, {145, 368}, {151, 407}, {157, 433}, {163, 448}, {170, 456}}},
+        // Means beyond the right edge: 190 lands 539 pixels from the axis; the frequencies
+        // keep the layout's 42 pixels a unit.
+        PointsCase{"LeftHeightsTwoDraws",
+                   rowsOfValues({150, 155, 160, 165, 170, 175, 180, 185, 190}, kHeightsFrequencies),
+                   20,
+                   {{445, 417},
+                    {459, 375},
+                    {473, 333},
+                    {488, 291},
+                    {502, 249},
+                    {516, 291},
+                    {530, 333},
+                    {544, 375},
+                    {559, 417}}},
+        // Frequencies above the top, measured from the middle of the screen: 27 lands 159
+        // pixels above it.
+        PointsCase{"MiddleMinusTwoToThreeThreeDraws",
+                   rowsOfValues(fractions(-6, 9, 3), kMinusTwoFrequencies),
+                   319,
+                   {{279, 233},
+                    {285, 221},
+                    {292, 203},
+                    {299, 180},
+                    {305, 150},
+                    {312, 115},
+                    {319, 91},
+                    {325, 80},
+                    {332, 80},
+                    {339, 91},
+                    {345, 115},
+                    {352, 150},
+                    {359, 180},
+                    {365, 203},
+                    {372, 221},
+                    {379, 233}}},
+        PointsCase{"MiddleFrequencyTwelveOnTheScreen",
+                   pictures::tableOf({{-1, 12}, {0, 11.99f}, {1, 30}}),
+                   319,
+                   {{299, 175}, {319, 175}, {339, 80}}},
+        PointsCase{"LeftOneRow", pictures::tableOf({{3, 1}}), 20, {{559, 80}}},
+        PointsCase{"LeftLargestCount",
+                   pictures::tableOf({{1, 1}, {2, 16777216}, {3, 1}}),
+                   20,
+                   {{199, 458}, {378, 80}, {557, 458}}},
+        PointsCase{"MiddleLargestCount", pictures::tableOf({{-1, 16777216}}), 319, {{299, 80}}},
+        PointsCase{"LeftAroundTenThousand",
+                   rowsOfValues({9900, 9950, 10000, 10050, 10100}, {1, 2, 3, 2, 1}),
+                   20,
+                   {{548, 384}, {550, 309}, {553, 234}, {556, 309}, {559, 384}}},
+        PointsCase{"MiddleAroundMinusTenThousand",
+                   rowsOfValues({-10100, -10050, -10000, -9950, -9900}, {1, 2, 3, 2, 1}),
+                   319,
+                   {{80, 219}, {81, 199}, {82, 179}, {83, 199}, {84, 219}}},
+        // Scales of 0 would stack every row on the axes' crossing.
+        PointsCase{"LeftMoreRowsThanPixels", manyRows(), 20, manyRowsDrawn()},
+        // Endless values stay off the screen; the largest finite ones set the scales.
+        PointsCase{"EndlessValuesStayOffTheScreen",
                    pictures::tableOf({{0, 1}, {1e30f, -1e30f}, {3.4e38f, kInf}, {kInf, 3.4e38f}}),
                    20,
-                   {{20, 365}}},
+                   {{20, 459}, {20, 459}, {559, -kOff}, {kOff, 80}}},
         PointsCase{"EmptyTableDrawsTheAxesAlone", pictures::tableOf({}), 20, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,11 +7,14 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.hpp"
 #include "console.hpp"
+#include "terminal_screen.hpp"
 #include "urna.hpp"
 
 namespace pictures {
@@ -48,6 +51,33 @@ inline std::vector<std::array<int, 3>> litPixels(const Canvas& canvas) {
     }
   }
   return lit;
+}
+
+// What the terminal shows of a canvas: each text in letters from the cell of its top-left
+// pixel on, and every other lit pixel as a dot. A text's own pixels are those in its colour
+// within its 8-pixel cells.
+struct InTerminal {
+  std::vector<std::array<int, 3>> dots;         // lit pixels (x, y, colour) shown as dots
+  std::map<std::pair<int, int>, char> letters;  // (row, column) on the screen
+};
+
+inline InTerminal inTerminal(const Canvas& canvas, const TerminalFit& fit) {
+  InTerminal shown;
+  for (const auto& pixel : litPixels(canvas)) {
+    bool ofText = false;
+    for (const Canvas::Text& t : canvas.texts()) {
+      ofText =
+          ofText || (pixel[2] == t.colour && pixel[0] >= t.x && pixel[1] >= t.y &&
+                     pixel[0] < t.x + 8 * static_cast<int>(t.text.size()) && pixel[1] < t.y + 8);
+    }
+    if (!ofText) shown.dots.push_back(pixel);
+  }
+  for (const Canvas::Text& t : canvas.texts()) {
+    const int row = fit.top + fit.dotY(t.y) / fit.dotsDown;
+    const int column = fit.left + fit.dotX(t.x) / fit.dotsAcross;
+    for (size_t k = 0; k < t.text.size(); ++k) shown.letters[{row, column + int(k)}] = t.text[k];
+  }
+  return shown;
 }
 
 // The means table of the population 1, 2, 3, 4 with samples of 3 drawn with replacement:

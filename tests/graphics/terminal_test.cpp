@@ -1,5 +1,6 @@
 // The graph drawn in the terminal: how the canvas is fitted to the terminal, that every lit
-// pixel lights its dot in the right colour, and the trip to the alternate screen and back.
+// pixel lights its dot in the right colour, the labels in letters, and the trip to the
+// alternate screen and back.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,20 +23,24 @@ unsigned brailleBit(int column, int row) {
 
 // The screen shows exactly the canvas reduced to dots: a lit pixel lights its dot, a dot is
 // lit only by a lit pixel, and a cell holding a point is green, one holding only axes white.
+// The texts stand in letters over the dots, and their pixels light no dot.
 void expectShows(const ScreenReader& screen, const Canvas& canvas, const TerminalFit& fit,
                  bool unicode) {
   struct Expected {
     unsigned bits = 0;
     bool green = false;
+    char letter = 0;
   };
+  const pictures::InTerminal shown = pictures::inTerminal(canvas, fit);
   std::map<std::pair<int, int>, Expected> cells;
-  for (const auto& [x, y, colour] : pictures::litPixels(canvas)) {
+  for (const auto& [x, y, colour] : shown.dots) {
     const int dx = fit.dotX(x);
     const int dy = fit.dotY(y);
     Expected& cell = cells[{fit.top + dy / fit.dotsDown, fit.left + dx / fit.dotsAcross}];
     cell.bits |= brailleBit(dx % fit.dotsAcross, dy % fit.dotsDown);
     cell.green = cell.green || colour == 2;
   }
+  for (const auto& [where, letter] : shown.letters) cells[where] = Expected{0, false, letter};
   int lit = 0;
   for (const auto& [where, cell] : screen.cells) {
     if (cell.code == U' ') continue;
@@ -43,7 +48,9 @@ void expectShows(const ScreenReader& screen, const Canvas& canvas, const Termina
     SCOPED_TRACE(testing::Message() << "cell row " << where.first << " column " << where.second);
     const auto it = cells.find(where);
     ASSERT_NE(it, cells.end()) << "a lit cell with no lit pixel";
-    if (unicode) {
+    if (it->second.letter != 0) {
+      EXPECT_EQ(cell.code, static_cast<char32_t>(it->second.letter));
+    } else if (unicode) {
       ASSERT_GE(cell.code, U'\u2801');
       ASSERT_LE(cell.code, U'\u28FF');
       EXPECT_EQ(cell.code - U'\u2800', it->second.bits);
@@ -155,6 +162,48 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalDrawing,
                                          DrawCase{"Braille1000x500", {1000, 500}, true},
                                          DrawCase{"BrailleOneCell", {1, 1}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct LabelCase {
+  const char* name;
+  Urna table;
+  bool unicode;
+  std::pair<int, int> y;  // the cells of the labels on an 80 x 24 terminal, (row, column)
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TerminalLabels : public testing::TestWithParam<LabelCase> {};
+
+// The labels are the letters themselves, white, in the cells of their top-left pixels; the
+// cell beside the "x", which only the letter's pixels would light, stays blank.
+TEST_P(TerminalLabels, AreLettersInTheirCells) {
+  const LabelCase& c = GetParam();
+  pictures::TerminalConsole console(true, c.unicode, {80, 24});
+  ScreenReader screen;
+  console.onKey = [&] { screen.feed(console.out); };
+  Urna urna = c.table;
+  grafico(console, urna, openTerminalScreen);
+  const Cell* x = screen.at(23, 69);
+  const Cell* y = screen.at(c.y.first, c.y.second);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(x->code, U'x');
+  EXPECT_EQ(y->code, U'y');
+  EXPECT_EQ(x->colour, kWhite);
+  EXPECT_EQ(y->colour, kWhite);
+  const Cell* beside = screen.at(23, 70);
+  EXPECT_TRUE(beside == nullptr || beside->code == U' ');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TerminalLabels,
+    testing::Values(LabelCase{"LeftBraille", pictures::fourValuesThreeDraws(), true, {0, 8}},
+                    LabelCase{"LeftAscii", pictures::fourValuesThreeDraws(), false, {0, 8}},
+                    LabelCase{"MiddleBraille", pictures::tableOf({{-1.5f, 3}}), true, {0, 38}},
+                    LabelCase{"MiddleAscii", pictures::tableOf({{-1.5f, 3}}), false, {0, 38}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalScreen, AlternateScreenWhileTheGraphIsUpThenBack) {
   for (const bool unicode : {true, false}) {

@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "canvas.hpp"
 #include "palette.hpp"
-#include "window_screen.hpp"
+
+// What a window shows, read back from it: its title and 0xRRGGBB per pixel, row by row.
+struct WindowPixels {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+};
 
 inline void expectWindowShows(const std::optional<WindowPixels>& shown, const Canvas& expected) {
   ASSERT_TRUE(shown.has_value()) << "no window pixels to read back";

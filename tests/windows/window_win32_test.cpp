@@ -55,6 +55,55 @@ HWND graphWindow() {
   return found;
 }
 
+std::string toUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                      nullptr, nullptr);
+  return text;
+}
+
+// What the window shows, copied from its client area; nullopt when it cannot be read.
+std::optional<WindowPixels> windowPixels(HWND window) {
+  if (window == nullptr) return std::nullopt;
+  RECT client;
+  GetClientRect(window, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  WindowPixels shown{toUtf8(title), width, height, {}};
+
+  HDC source = GetDC(window);
+  HDC copy = CreateCompatibleDC(source);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP target = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool read = false;
+  if (target != nullptr && bits != nullptr) {
+    HGDIOBJ before = SelectObject(copy, target);
+    read = BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0;
+    GdiFlush();
+    const auto* pixel = static_cast<const uint32_t*>(bits);
+    shown.rgb.assign(pixel, pixel + static_cast<size_t>(width) * height);
+    for (uint32_t& value : shown.rgb) value &= 0xFFFFFF;
+    SelectObject(copy, before);
+  }
+  if (target != nullptr) DeleteObject(target);
+  DeleteDC(copy);
+  ReleaseDC(window, source);
+  if (!read) return std::nullopt;
+  return shown;
+}
+
 // Opens the window once to learn whether this session can have one at all.
 bool windowsCanOpen() {
   static const bool can = [] {
@@ -84,18 +133,13 @@ TEST(WindowScreen, ShowsTheCanvasByWholePixelsTitledUrna) {
        {pictures::fourValuesThreeDraws(), pictures::tableOf({{-1.5f, 3}, {0.25f, 1}, {2, 11}})}) {
     const Canvas expected = drawnInMemory(table);
     SilentConsole console;
-    const Screen* opened = nullptr;
     std::optional<WindowPixels> shown;
     console.onSlice = [&](int) {
-      shown = windowPixels(*opened);
+      shown = windowPixels(graphWindow());
       PostMessageW(graphWindow(), WM_KEYDOWN, 'A', 0);
     };
     Urna urna = table;
-    grafico(console, urna, [&](Console& c) {
-      auto screen = openWindowScreen(c);
-      opened = screen.get();
-      return screen;
-    });
+    grafico(console, urna, openWindowScreen);
     expectWindowShows(shown, expected);
     EXPECT_EQ(graphWindow(), nullptr) << "the window is still open after the graph";
     EXPECT_TRUE(console.out.empty()) << "the window wrote to the console";

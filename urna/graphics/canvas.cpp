@@ -9,6 +9,7 @@
 
 void Canvas::clear(uint8_t colour) {
   std::fill(pixels_.begin(), pixels_.end(), static_cast<uint8_t>(colour & 15));
+  texts_.clear();
 }
 
 uint8_t Canvas::at(int x, int y) const {
@@ -61,18 +62,10 @@ void Canvas::line(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void Canvas::text(int x, int y, std::string_view text, int colour) {
-  int64_t left = x;
-  for (const char c : text) {
-    const font::Glyph g = font::glyph(c);
-    for (int r = 0; r < font::kSize; ++r) {
-      for (int col = 0; col < font::kSize; ++col) {
-        const int64_t px = left + col;
-        const int64_t py = int64_t{y} + r;
-        if ((g[r] & (0x80 >> col)) != 0 && px >= 0 && py >= 0 && px < kWidth && py < kHeight) {
-          plot(static_cast<int>(px), static_cast<int>(py), colour);
-        }
-      }
+  texts_.push_back({x, y, std::string(text), static_cast<uint8_t>(colour & 15)});
+  font::eachPixel(x, y, text, [&](int64_t px, int64_t py) {
+    if (px >= 0 && py >= 0 && px < kWidth && py < kHeight) {
+      plot(static_cast<int>(px), static_cast<int>(py), colour);
     }
-    left += font::kSize;
-  }
+  });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,16 @@ class Canvas {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
-  // Every pixel back to the given colour.
+  // A text as it was drawn, for a screen that can show it in letters of its own.
+  struct Text {
+    int x;
+    int y;
+    std::string text;
+    uint8_t colour;
+    bool operator==(const Text&) const = default;
+  };
+
+  // Every pixel back to the given colour, and no texts.
   void clear(uint8_t colour = 0);
 
   // The colour at (x, y); 0 outside the canvas.
@@ -23,6 +33,8 @@ class Canvas {
   void line(int x1, int y1, int x2, int y2, int colour);
   // A text in the 8 x 8 font, with (x, y) as the top-left corner of its first character.
   void text(int x, int y, std::string_view text, int colour);
+  // The texts drawn since the last clear, in the order they were drawn.
+  const std::vector<Text>& texts() const { return texts_; }
 
   // The colour numbers row by row, top row first: what a window copies to the screen whole.
   const uint8_t* data() const { return pixels_.data(); }
@@ -31,4 +43,5 @@ class Canvas {
 
  private:
   std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kWidth * kHeight, 0);
+  std::vector<Text> texts_;
 };

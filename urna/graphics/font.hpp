@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace font {
 
@@ -14,5 +15,21 @@ using Glyph = std::array<uint8_t, kSize>;
 
 // The glyph of a character, all rows zero when there is none.
 Glyph glyph(char c);
+
+// Calls lit(px, py) for every lit pixel of a text whose first character has its top-left
+// corner at (x, y); the characters stand side by side. Positions are wide enough for any.
+template <typename Lit>
+void eachPixel(int x, int y, std::string_view text, Lit lit) {
+  int64_t left = x;
+  for (const char c : text) {
+    const Glyph g = glyph(c);
+    for (int r = 0; r < kSize; ++r) {
+      for (int col = 0; col < kSize; ++col) {
+        if ((g[r] & (0x80 >> col)) != 0) lit(left + col, int64_t{y} + r);
+      }
+    }
+    left += kSize;
+  }
+}
 
 }  // namespace font

@@ -32,4 +32,19 @@ inline constexpr std::array<uint32_t, kCount> kRgb = {
     0xFFFFFF,  // 15 white
 };
 
+// The same colours as separate red, green and blue bytes, as window systems take them.
+struct Channels {
+  uint8_t red;
+  uint8_t green;
+  uint8_t blue;
+};
+inline constexpr std::array<Channels, kCount> kChannels = [] {
+  std::array<Channels, kCount> channels{};
+  for (size_t c = 0; c < channels.size(); ++c) {
+    const uint32_t rgb = kRgb[c];
+    channels[c] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+  }
+  return channels;
+}();
+
 }  // namespace colour

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "escapes.hpp"
+#include "font.hpp"
 #include "memory_screen.hpp"
 #include "palette.hpp"
+#include "utf8.hpp"
 
 namespace {
 
@@ -33,6 +35,21 @@ struct Dots {
   }
 };
 
+// The canvas without the pixels of its texts (those still in the text's colour), which the
+// terminal shows as letters instead.
+Canvas withoutTexts(const Canvas& canvas) {
+  Canvas plain = canvas;
+  for (const Canvas::Text& t : canvas.texts()) {
+    font::eachPixel(t.x, t.y, t.text, [&](int64_t px, int64_t py) {
+      if (px < 0 || py < 0 || px >= Canvas::kWidth || py >= Canvas::kHeight) return;
+      const int x = static_cast<int>(px);
+      const int y = static_cast<int>(py);
+      if (plain.at(x, y) == t.colour) plain.plot(x, y, colour::kBlack);
+    });
+  }
+  return plain;
+}
+
 Dots reduce(const Canvas& canvas, const TerminalFit& fit) {
   Dots dots{fit.width, fit.height, std::vector<uint8_t>(size_t(fit.width) * fit.height, 0)};
   for (int y = 0; y < Canvas::kHeight; ++y) {
@@ -49,10 +66,7 @@ Dots reduce(const Canvas& canvas, const TerminalFit& fit) {
 
 // A braille character: bit i of the pattern raises dot i of the cell's standard numbering.
 void appendBraille(std::string& out, unsigned pattern) {
-  const unsigned code = 0x2800 + pattern;
-  out += static_cast<char>(0xE0 | (code >> 12));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
+  utf8::append(out, 0x2800 + pattern);
 }
 
 // Bits of the braille dots by column and row within the cell.
@@ -155,7 +169,7 @@ TerminalFit fitTerminal(Console::Size size, bool unicode) {
 }
 
 std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool unicode) {
-  const Dots dots = reduce(canvas, fit);
+  const Dots dots = reduce(withoutTexts(canvas), fit);
   const int columns = (fit.width + fit.dotsAcross - 1) / fit.dotsAcross;
   const int rows = (fit.height + fit.dotsDown - 1) / fit.dotsDown;
   std::string out;
@@ -195,6 +209,21 @@ std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool un
         out += asciiShape(dots, col, row);
       }
     }
+  }
+  // Each text in letters, from the cell of its top-left pixel on, over the dots; what would
+  // run past the picture's last column is left out.
+  for (const Canvas::Text& t : canvas.texts()) {
+    if (t.x < 0 || t.y < 0 || t.x >= Canvas::kWidth || t.y >= Canvas::kHeight) continue;
+    const int col = fit.dotX(t.x) / fit.dotsAcross;
+    const std::string_view shown =
+        std::string_view(t.text).substr(0, static_cast<size_t>(columns - col));
+    if (shown.empty()) continue;
+    appendCursorTo(out, fit.top + fit.dotY(t.y) / fit.dotsDown + 1, fit.left + col + 1);
+    if (t.colour != current) {
+      out += esc::graph::kTextColour[t.colour];
+      current = t.colour;
+    }
+    for (const char c : shown) out += c >= ' ' && c <= '~' ? c : ' ';
   }
   out += esc::graph::kResetColours;
   return out;

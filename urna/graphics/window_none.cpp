@@ -2,14 +2,6 @@
 // The terminal and the in-memory screen do all the drawing.
 #include "window_screen.hpp"
 
-bool windowBackendBuilt() {
-  return false;
-}
-
 std::unique_ptr<Screen> openWindowScreen(Console&) {
   return nullptr;
-}
-
-std::optional<WindowPixels> windowPixels(const Screen&) {
-  return std::nullopt;
 }

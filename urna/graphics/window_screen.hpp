@@ -2,18 +2,11 @@
 // session a display. Without either, opening it gives null and the terminal takes over.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "canvas.hpp"
 #include "console.hpp"
 #include "screen.hpp"
-
-// Whether this build can open windows at all.
-bool windowBackendBuilt();
 
 // A window titled "urna" showing the canvas scaled by the largest whole factor that fits
 // the display; null when no display is available or no window opens.
@@ -26,13 +19,3 @@ constexpr int windowScale(int width, int height) {
   const int scale = across < down ? across : down;
   return scale < 1 ? 1 : scale;
 }
-
-// What a window shows, read back from it: its title and 0xRRGGBB per pixel, row by row.
-struct WindowPixels {
-  std::string title;
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;
-};
-// Nullopt when the screen is not an open window.
-std::optional<WindowPixels> windowPixels(const Screen& screen);

@@ -28,10 +28,10 @@ class PageScreen final : public MemoryScreen {
     std::vector<unsigned char> rgba(kPixels * 4);
     const uint8_t* colours = canvas().data();  // row by row, each a colour number below 16
     for (size_t i = 0; i < kPixels; ++i) {
-      const uint32_t rgb = colour::kRgb[colours[i]];
-      rgba[4 * i] = static_cast<unsigned char>(rgb >> 16);
-      rgba[4 * i + 1] = static_cast<unsigned char>(rgb >> 8);
-      rgba[4 * i + 2] = static_cast<unsigned char>(rgb);
+      const colour::Channels& rgb = colour::kChannels[colours[i]];
+      rgba[4 * i] = rgb.red;
+      rgba[4 * i + 1] = rgb.green;
+      rgba[4 * i + 2] = rgb.blue;
       rgba[4 * i + 3] = 0xFF;
     }
     webShowGraph(rgba.data(), Canvas::kWidth, Canvas::kHeight);
@@ -50,16 +50,8 @@ class PageScreen final : public MemoryScreen {
 
 }  // namespace
 
-bool windowBackendBuilt() {
-  return webCanShowGraph() != 0;
-}
-
 // Null when the host has no page to show the picture on (a piped run under node).
 std::unique_ptr<Screen> openWindowScreen(Console& console) {
   if (webCanShowGraph() == 0) return nullptr;
   return std::make_unique<PageScreen>(console);
-}
-
-std::optional<WindowPixels> windowPixels(const Screen&) {
-  return std::nullopt;
 }

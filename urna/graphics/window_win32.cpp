@@ -3,17 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
 
-#include "memory_screen.hpp"
 #include "palette.hpp"
 #include "window_screen.hpp"
+#include "window_shell.hpp"
 #include "windows_input.hpp"
 
 namespace {
 
-// How long each look at the console lasts while the window waits for a key.
-constexpr int kSliceMilliseconds = 20;
 constexpr const wchar_t* kClassName = L"urna";
 constexpr const wchar_t* kTitle = L"urna";
 
@@ -33,21 +30,11 @@ Bitmap bitmapInfo() {
   info.header.biBitCount = 8;
   info.header.biCompression = BI_RGB;
   info.header.biClrUsed = colour::kCount;
-  for (int c = 0; c < colour::kCount; ++c) {
-    const uint32_t rgb = colour::kRgb[static_cast<size_t>(c)];
-    info.colours[c] = RGBQUAD{BYTE(rgb), BYTE(rgb >> 8), BYTE(rgb >> 16), 0};
+  for (size_t c = 0; c < colour::kChannels.size(); ++c) {
+    const colour::Channels& rgb = colour::kChannels[c];
+    info.colours[c] = RGBQUAD{rgb.blue, rgb.green, rgb.red, 0};
   }
   return info;
-}
-
-std::string toUtf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
-  return text;
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -66,36 +53,33 @@ bool registerClass(HINSTANCE instance) {
   return registered;
 }
 
-class WindowScreen final : public MemoryScreen {
+class Win32Window final : public WindowSide {
  public:
-  WindowScreen(Console& console, HWND window, int scale)
-      : MemoryScreen(console), window_(window), scale_(scale), bitmap_(bitmapInfo()) {
+  Win32Window(HWND window, int scale) : window_(window), scale_(scale), bitmap_(bitmapInfo()) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
-  ~WindowScreen() override { release(); }
-
-  void initgraph(int16_t& driver, int16_t& mode) override {
-    MemoryScreen::initgraph(driver, mode);
-    if (window_ == nullptr) return;
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
-    paint();
+  ~Win32Window() override {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+    // What is left of the window's messages goes with it.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
 
-  // A key in the window, closing the window, or a key in the console, whichever comes
-  // first. When the console's input ends the run is over, as at any other key wait.
-  bool waitKey() override {
-    if (window_ == nullptr) return MemoryScreen::waitKey();
+  bool show(const Canvas& canvas) override {
+    canvas_ = &canvas;
     answered_ = false;
+    if (!shown_) {
+      ShowWindow(window_, SW_SHOWNORMAL);
+      SetForegroundWindow(window_);
+      shown_ = true;
+    }
     paint();
-    return console().waitKeyOr([this] { return answeredInWindow(); }, kSliceMilliseconds) !=
-           Console::Key::Ended;
+    return true;
   }
-
-  void closegraph() override { release(); }
 
   // Takes the window's messages: true once a key came or the window is being closed.
-  bool answeredInWindow() {
+  bool answered() override {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
@@ -128,44 +112,6 @@ class WindowScreen final : public MemoryScreen {
     }
   }
 
-  std::optional<WindowPixels> pixels() const {
-    if (window_ == nullptr) return std::nullopt;
-    RECT client;
-    GetClientRect(window_, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    wchar_t title[64] = {};
-    GetWindowTextW(window_, title, 64);
-    WindowPixels shown{toUtf8(title), width, height, {}};
-
-    HDC source = GetDC(window_);
-    HDC copy = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool read = false;
-    if (target != nullptr && bits != nullptr) {
-      HGDIOBJ before = SelectObject(copy, target);
-      read = BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0;
-      GdiFlush();
-      const auto* pixel = static_cast<const uint32_t*>(bits);
-      shown.rgb.assign(pixel, pixel + static_cast<size_t>(width) * height);
-      for (uint32_t& value : shown.rgb) value &= 0xFFFFFF;
-      SelectObject(copy, before);
-    }
-    if (target != nullptr) DeleteObject(target);
-    DeleteDC(copy);
-    ReleaseDC(window_, source);
-    if (!read) return std::nullopt;
-    return shown;
-  }
-
  private:
   void paint() {
     HDC context = GetDC(window_);
@@ -177,39 +123,28 @@ class WindowScreen final : public MemoryScreen {
 
   // Each canvas pixel becomes a block of scale x scale screen pixels.
   void draw(HDC context) const {
+    if (canvas_ == nullptr) return;
     SetStretchBltMode(context, COLORONCOLOR);
     StretchDIBits(context, 0, 0, Canvas::kWidth * scale_, Canvas::kHeight * scale_, 0, 0,
-                  Canvas::kWidth, Canvas::kHeight, canvas().data(),
+                  Canvas::kWidth, Canvas::kHeight, canvas_->data(),
                   reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
-  }
-
-  void release() {
-    if (window_ == nullptr) return;
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-    window_ = nullptr;
-    // What is left of the window's messages goes with it.
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
 
   HWND window_;
   int scale_;
   Bitmap bitmap_;
+  const Canvas* canvas_ = nullptr;
+  bool shown_ = false;
   bool answered_ = false;
 };
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* screen = reinterpret_cast<WindowScreen*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (screen == nullptr) return DefWindowProcW(window, message, w, l);
-  return screen->handle(message, w, l);
+  auto* side = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (side == nullptr) return DefWindowProcW(window, message, w, l);
+  return side->handle(message, w, l);
 }
 
 }  // namespace
-
-bool windowBackendBuilt() {
-  return true;
-}
 
 std::unique_ptr<Screen> openWindowScreen(Console& console) {
   // Pixels of the screen, not of a scaled desktop: the factor stays whole.
@@ -232,11 +167,5 @@ std::unique_ptr<Screen> openWindowScreen(Console& console) {
   HWND window = CreateWindowExW(0, kClassName, kTitle, style, left, top, width, height, nullptr,
                                 nullptr, instance, nullptr);
   if (window == nullptr) return nullptr;
-  return std::make_unique<WindowScreen>(console, window, scale);
-}
-
-std::optional<WindowPixels> windowPixels(const Screen& screen) {
-  const auto* window = dynamic_cast<const WindowScreen*>(&screen);
-  if (window == nullptr) return std::nullopt;
-  return window->pixels();
+  return std::make_unique<WindowShell>(console, std::make_unique<Win32Window>(window, scale));
 }

@@ -1,8 +1,9 @@
 // The channel between the page and the program's worker: bytes in order across the ring's end
-// and across the counters' wrap past 2^31, the end of input, timeouts, and the output's wait
-// for the terminal.
+// and across the counters' wrap past 2^31, the end of input, timeouts, the output's wait for
+// the terminal, and when the page may say that the program waits.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { Worker } from 'node:worker_threads';
 
 import '../channel.js';
 
@@ -11,6 +12,7 @@ const WRITTEN = 0;
 const READ = 1;
 const SENT = 6;
 const SHOWN = 7;
+const WAITING = 8;
 
 function readAll(channel, size) {
   const got = [];
@@ -62,4 +64,88 @@ test('OutputGoesOnWhileTheTerminalKeepsUpAcrossTheWrap', () => {
   assert.equal(channel.sent(1 << 20), true); // at most 1 MiB ahead
   channel.close();
   assert.equal(channel.sent(1), false); // too far ahead: waits, and ends when closed
+});
+
+// A worker thread over the channel's memory, as the page's worker: on each message it counts
+// `output` bytes as sent, then reads with the given time limit, and answers what it read.
+function reader(channel) {
+  const worker = new Worker(
+    `const { parentPort, workerData } = require('node:worker_threads');
+     import(workerData.channel).then(() => {
+       const channel = new globalThis.InputChannel(workerData.memory);
+       const buffer = new Uint8Array(64);
+       parentPort.on('message', ({ output, milliseconds }) => {
+         if (output) channel.sent(output);
+         parentPort.postMessage(channel.read(buffer, milliseconds));
+       });
+       parentPort.postMessage('ready');
+     });`,
+    { eval: true, workerData: { memory: channel.memory, channel: new URL('../channel.js', import.meta.url).href } },
+  );
+  const answers = [];
+  let wake = () => {};
+  worker.on('message', (answer) => {
+    answers.push(answer);
+    wake();
+  });
+  const next = async () => {
+    while (answers.length === 0) await new Promise((resolve) => (wake = resolve));
+    return answers.shift();
+  };
+  return { worker, next };
+}
+
+// Until the worker is inside its wait (the flag alone), as seen from the page.
+async function inWait(channel) {
+  while (Atomics.load(channel.slots, WAITING) !== 1) await new Promise((resolve) => setTimeout(resolve, 1));
+}
+
+test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async () => {
+  const channel = InputChannel.create(80, 25);
+  const { worker, next } = reader(channel);
+  try {
+    assert.equal(await next(), 'ready');
+    assert.equal(channel.waiting(), false); // not reading yet
+
+    worker.postMessage({ milliseconds: -1 });
+    await inWait(channel);
+    assert.equal(channel.waiting(), true);
+    channel.write(new Uint8Array([1, 2]));
+    assert.equal(channel.waiting(), false); // the flag is still set: the worker has not woken
+    assert.equal(await next(), 2);
+
+    // Output the terminal has not drawn yet: the screen is not what the program waits on.
+    worker.postMessage({ output: 10, milliseconds: -1 });
+    await inWait(channel);
+    assert.equal(channel.waiting(), false);
+    channel.shown(10);
+    assert.equal(channel.waiting(), true);
+
+    channel.close();
+    assert.equal(channel.waiting(), false);
+    assert.equal(await next(), -1);
+  } finally {
+    await worker.terminate();
+  }
+});
+
+test('AWaitWithATimeLimitIsNoWaiting', async () => {
+  const channel = InputChannel.create(80, 25);
+  const { worker, next } = reader(channel);
+  try {
+    assert.equal(await next(), 'ready');
+    worker.postMessage({ milliseconds: 200 });
+    let seen = false;
+    let answer;
+    const done = next().then((value) => (answer = value));
+    while (answer === undefined) {
+      seen ||= channel.waiting();
+      await new Promise((resolve) => setTimeout(resolve, 1));
+    }
+    await done;
+    assert.equal(answer, 0);
+    assert.equal(seen, false);
+  } finally {
+    await worker.terminate();
+  }
 });

@@ -1,36 +1,22 @@
 // The page in a real headless Chromium (the system's, driven by playwright-core): whole
 // dialogues of both programs typed key by key, the terminal's text read back, urna's graph
 // checked pixel by pixel on the canvas, the end of input when a program is closed, and a long
-// choice during which the page must keep answering. Screenshots go to docs/.
+// choice during which the page must keep answering. Every step waits for the page to say that
+// the program waits (`pagina.waiting()`), never for a time. Screenshots go to docs/.
 // Usage: node --test web/test/e2e.mjs   (SITE: the built page, default build-web/site;
 // CHROMIUM: the browser, default the chromium found on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
+import { converse, exits, launchBrowser, programWaits, screen, skip, text, until } from './driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.join(here, '..', '..');
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const docs = path.join(repository, 'docs');
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const file = path.join(folder, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  return null;
-}
-
-const executablePath = findChromium();
-const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
 
 let server;
 let browser;
@@ -48,11 +34,7 @@ before(async () => {
     });
     server.on('exit', () => reject(new Error('the server did not start')));
   });
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -65,44 +47,9 @@ async function openPage(program) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${address}?programma=${program}`);
-  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+  await programWaits(page);
   await page.click('#terminale');
   return { page, errors };
-}
-
-const screen = (page) => page.evaluate(() => window.pagina.screen());
-const text = (page) => page.evaluate(() => window.pagina.text());
-
-// Waits until the program waits for a word (or, with `key`, for a single key) and the screen
-// shows `shown`.
-async function until(page, shown, { key = false, timeout = 20000 } = {}) {
-  await page.waitForFunction(
-    ([wanted, key]) =>
-      window.pagina.waiting() &&
-      window.pagina.keyWaiting() === key &&
-      window.pagina.screen().includes(wanted),
-    [shown, key],
-    { timeout, polling: 20 },
-  );
-}
-
-// A dialogue: [what the screen shows, what is typed]; `{ key }` types one key at a key wait.
-async function converse(page, steps) {
-  for (const [shown, typed] of steps) {
-    if (typeof typed === 'string') {
-      await until(page, shown);
-      await page.keyboard.type(typed);
-      await page.keyboard.press('Enter');
-    } else {
-      await until(page, shown, { key: true });
-      await page.keyboard.press(typed.key);
-    }
-  }
-}
-
-async function exits(page, count = 1) {
-  await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
-  return page.evaluate(() => window.pagina.exits);
 }
 
 // Colour of canvas pixels, as 0xRRGGBB.
@@ -175,8 +122,9 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
   assert.equal(shown.width, 2 * 640);
   await page.screenshot({ path: path.join(docs, 'browser-graph.png') });
 
-  await page.keyboard.press('Shift'); // a modifier alone is no key press
-  await page.waitForTimeout(200);
+  // A modifier alone is no key press: the graph's key wait still waits, with nothing to read.
+  await page.keyboard.press('Shift');
+  assert.equal(await page.evaluate(() => window.pagina.waiting() && window.pagina.keyWaiting()), true);
   assert.equal(await page.isVisible('#grafico'), true);
   await page.keyboard.press('x');
   await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
@@ -233,12 +181,17 @@ test('closing a program ends its input: it stops by itself at a prompt or a key 
   await page.close();
 });
 
-// Long choices: 16,777,216 samples with replacement, whose work the bar follows through its
-// phases, and 13,123,110 without replacement whose means table has about 3.3 million rows.
+// Long choices: 16,777,216 samples with replacement, and 13,123,110 without replacement whose
+// means table has about 3.3 million rows. How long they take, and so how many keys are typed
+// and how many progress percentages are drawn meanwhile, depends on the machine: those are
+// printed as figures; the verdict is only that the page keeps answering and the choice ends
+// with its whole table. (The progress bar itself is checked by the console's own tests.)
 const longChoices = [
-  { name: 'Bernoulli N=16 n=6', values: 16, size: 6, choice: '2', moving: true, rows: 1000 },
-  { name: 'block N=28 n=10', values: 28, size: 10, choice: '3', moving: false, rows: 3000000 },
+  { name: 'Bernoulli N=16 n=6', values: 16, size: 6, choice: '2', rows: 1000 },
+  { name: 'block N=28 n=10', values: 28, size: 10, choice: '3', rows: 3000000 },
 ];
+// Far beyond any machine's noise: a page this slow to answer has hung.
+const HUNG_MILLISECONDS = 10000;
 
 for (const long of longChoices) {
   test(`a long choice leaves the page answering: ${long.name}`, { skip }, async () => {
@@ -249,7 +202,8 @@ for (const long of longChoices) {
       ['la dimensione dei campioni', String(long.size)], ['La varianza', { key: 'Space' }]]);
     await until(page, 'scelta:');
     // The page's own clock: the longest time its main thread went without running a timer;
-    // and every percentage the progress bar shows, as the output reaches the terminal.
+    // and, from the output as it reaches the terminal, every percentage of the progress bar
+    // and the last row of the means table.
     await page.evaluate(() => {
       window.gaps = { longest: 0, last: performance.now() };
       setInterval(() => {
@@ -257,13 +211,15 @@ for (const long of longChoices) {
         window.gaps.longest = Math.max(window.gaps.longest, now - window.gaps.last);
         window.gaps.last = now;
       }, 10);
-      window.bars = new Set();
+      window.seen = { bars: new Set(), lastRow: 0 };
       const terminal = window.pagina.terminal;
       const write = terminal.write.bind(terminal);
       const decoder = new TextDecoder();
       terminal.write = (data, done) => {
-        const text = typeof data === 'string' ? data : decoder.decode(data);
-        for (const bar of text.matchAll(/\[[#.]+\] (\d+)%/g)) window.bars.add(Number(bar[1]));
+        const text = typeof data === 'string' ? data : decoder.decode(data, { stream: true });
+        for (const bar of text.matchAll(/\[[#.]+\] (\d+)%/g)) window.seen.bars.add(Number(bar[1]));
+        const row = /Xm(\d+)= /.exec(text.slice(text.lastIndexOf('Xm')));
+        if (row) window.seen.lastRow = Math.max(window.seen.lastRow, Number(row[1]));
         write(data, done);
       };
       window.pagina.echoes.length = 0;
@@ -271,24 +227,23 @@ for (const long of longChoices) {
     const started = Date.now();
     await page.keyboard.type(long.choice);
     await page.keyboard.press('Enter');
-    // Over when the choice waits for its key, or is back at the menu (a key typed at the
-    // wrong moment may have been that key).
-    const over = () => page.evaluate(() => window.pagina.keyWaiting() ||
-      (window.pagina.waiting() && window.pagina.screen().includes('scelta:')));
+    // A typed key is echoed while the program works, as a terminal does, and erased again.
+    // Over when the program waits with everything read and drawn: at the key wait after the
+    // means table, or later if a key typed at the very moment it began answered that wait.
     const typing = [];
-    while (!(await over())) {
-      // A typed key is echoed while the program works, as a terminal does, and erased again.
+    do {
       const typedAt = Date.now();
       await page.keyboard.type('z');
       await page.keyboard.press('Backspace');
       typing.push((Date.now() - typedAt) / 2);
       await page.waitForTimeout(100);
       if (Date.now() - started > 600000) throw new Error('the choice did not end in 10 minutes');
-    }
+    } while (!(await page.evaluate(() => window.pagina.waiting())));
     const seconds = (Date.now() - started) / 1000;
     const measured = await page.evaluate(() => ({
       longestGap: window.gaps.longest,
-      bars: [...window.bars].sort((a, b) => a - b),
+      bars: [...window.seen.bars].sort((a, b) => a - b),
+      lastRow: window.seen.lastRow,
       echoes: [...window.pagina.echoes],
     }));
     const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -297,16 +252,15 @@ for (const long of longChoices) {
       keysTyped: typing.length * 2,
       keyDeliveryMedianMs: median(typing),
       keyDeliveryWorstMs: Math.max(...typing),
-      echoDrawnMedianMs: Math.round(median(measured.echoes)),
-      echoDrawnWorstMs: Math.round(Math.max(...measured.echoes)),
+      echoDrawnMedianMs: measured.echoes.length ? Math.round(median(measured.echoes)) : null,
+      echoDrawnWorstMs: measured.echoes.length ? Math.round(Math.max(...measured.echoes)) : null,
       longestMainThreadGapMs: Math.round(measured.longestGap),
       progressShown: measured.bars,
     };
     console.log(`long choice, ${long.name}: ${JSON.stringify(figures)}`);
-    assert.ok(typing.length > 0, 'keys were typed while the program worked');
-    assert.ok(measured.bars.length >= (long.moving ? 2 : 1), `the progress bar: ${measured.bars}`);
-    const last = Math.max(...[...(await text(page)).matchAll(/Xm(\d+)= /g)].map((m) => Number(m[1])));
-    assert.ok(last > long.rows, `the means table reached row ${last}`);
+    assert.ok(measured.lastRow > long.rows, `the means table reached row ${measured.lastRow}`);
+    assert.ok(measured.longestGap < HUNG_MILLISECONDS, `the page went ${measured.longestGap} ms without answering`);
+    assert.ok(Math.max(...typing) < HUNG_MILLISECONDS, `a key took ${Math.max(...typing)} ms to type`);
     await page.click('#ricomincia');
     assert.deepEqual((await exits(page))[0], { program: 'urna', status: 0, reason: null });
     assert.deepEqual(errors, []);

@@ -1,0 +1,19 @@
+// The wait of a window screen: the terminal is looked at slice by slice, and the window's
+// events between two slices, so that either can end the graph.
+#include "window_shell.hpp"
+
+void WindowShell::initgraph(int16_t& driver, int16_t& mode) {
+  MemoryScreen::initgraph(driver, mode);
+  show();
+}
+
+bool WindowShell::waitKey() {
+  show();
+  if (!window_) return true;
+  return console().waitKeyOr([this] { return !window_ || window_->answered(); },
+                             kWindowSliceMilliseconds) != Console::Key::Ended;
+}
+
+void WindowShell::show() {
+  if (window_ && !window_->show(canvas())) window_.reset();
+}

@@ -1,0 +1,126 @@
+// Whether the page may start its programs: they need shared memory, which a browser gives only
+// to a cross-origin isolated page. Where the server does not isolate the page, the site's
+// service worker (sw.js) does, from the next load on: the page reloads itself once. The same
+// worker keeps the site for use with no network and takes a newer version at the next start.
+// A classic script, so that it speaks even where the page's modules cannot load (a file).
+(function (root) {
+  'use strict';
+
+  const WHAT_TO_DO =
+    ' Aprila da un indirizzo https:// oppure da http://localhost (anche dopo averla scaricata:' +
+    ' vedi LEGGIMI.txt); i programmi per Windows e per Linux funzionano anche senza rete.';
+  const AS_FILE = 'Aperta come file, questa pagina non può avviare i programmi.' + WHAT_TO_DO;
+  const INSECURE =
+    'Da un indirizzo http:// che non sia localhost questa pagina non può avviare i programmi.' +
+    WHAT_TO_DO;
+  const REFUSED =
+    'Il browser non permette a questa pagina di avviare i programmi (non concede il suo' +
+    ' service worker).' + WHAT_TO_DO;
+  const INCOMPLETE =
+    'Questa pagina non ha potuto preparare i suoi file: forse il sito non è stato pubblicato' +
+    ' per intero (vedi LEGGIMI.txt).' + WHAT_TO_DO;
+
+  // At most one reload of its own for each load the user asked for: the mark is taken back by
+  // the load it led to, so that no answer of the browser can make the page reload for ever.
+  const MARK = 'urna-scelta: ricaricata';
+  let reloadedByUs = true;
+  try {
+    reloadedByUs = root.sessionStorage.getItem(MARK) !== null;
+    root.sessionStorage.removeItem(MARK);
+  } catch {
+    // No storage, no way to tell a loop: never reload.
+  }
+
+  function reloadOnce() {
+    if (reloadedByUs) return false;
+    try {
+      root.sessionStorage.setItem(MARK, '1');
+    } catch {
+      return false;
+    }
+    root.location.reload();
+    return true;
+  }
+
+  const never = new Promise(() => {});
+
+  // Resolves true when the page can start its programs now; false once it has said, through
+  // `say`, why it cannot and what to do; never when it reloads itself.
+  async function readyToRun(say) {
+    if (root.location.protocol === 'file:') {
+      say(AS_FILE);
+      return false;
+    }
+    const container = root.navigator.serviceWorker;
+    if (container) {
+      // A newer version installed at an earlier visit: taken now, before anything is typed,
+      // so that the page and the programs it loads are of one version.
+      const known = await container.getRegistration().catch(() => undefined);
+      const newer = known?.waiting;
+      if (newer && container.controller && !reloadedByUs) {
+        const taken = await new Promise((resolve) => {
+          container.addEventListener('controllerchange', () => resolve(true), { once: true });
+          newer.addEventListener('statechange', () => {
+            if (newer.state === 'redundant') resolve(false); // a newer one still came first
+          });
+          newer.postMessage('nuova versione');
+        });
+        if (taken && reloadOnce()) return never;
+      }
+    }
+    // Not awaited when the server isolates the page: the programs start at once.
+    const registered = container ? container.register('sw.js') : Promise.reject(new Error());
+    if (root.crossOriginIsolated) {
+      registered.catch(() => {}); // the page works; it just will not work with no network
+      return true;
+    }
+    if (!container) {
+      say(INSECURE);
+      return false;
+    }
+    let registration;
+    try {
+      registration = await registered;
+    } catch {
+      registration = undefined;
+    }
+    if (!registration) {
+      say(REFUSED);
+      return false;
+    }
+    if (!(await activated(registration))) {
+      say(INCOMPLETE);
+      return false;
+    }
+    if (reloadOnce()) return never;
+    say(REFUSED);
+    return false;
+  }
+
+  // Whether the service worker comes to answer the site's requests: false when it fails to
+  // install (its cache could not take every file of the site).
+  function activated(registration) {
+    return new Promise((resolve) => {
+      const check = () => {
+        if (registration.active) return resolve(true);
+        const worker = registration.installing ?? registration.waiting;
+        if (!worker) return resolve(false);
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'redundant') resolve(false);
+          else check();
+        }, { once: true });
+      };
+      check();
+    });
+  }
+
+  root.readyToRun = readyToRun;
+
+  // Where the page's modules cannot load, this script is the only one to speak.
+  if (root.location.protocol === 'file:') {
+    root.addEventListener('DOMContentLoaded', () => {
+      const status = root.document.getElementById('stato');
+      if (status) status.textContent = AS_FILE;
+    });
+  }
+})(globalThis);

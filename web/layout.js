@@ -1,0 +1,48 @@
+// How the page fits any screen: the terminal's font size chosen so that its 80 columns fill
+// the width there is and no more, and the graph's size on the whole window.
+
+// The font size where there is room (a desktop), and the steps it shrinks by.
+const LARGEST_FONT = 16;
+const FONT_STEP = 0.25;
+const SMALLEST_FONT = 4;
+
+// The width `box` may take inside its parent, its own padding and border included.
+function roomFor(box) {
+  const parent = box.parentElement;
+  const style = getComputedStyle(parent);
+  return parent.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+}
+
+// Sets the terminal's font to the largest size at which `box` (the terminal with its frame)
+// fits the width of its parent. The terminal's width follows its font size almost in
+// proportion, so one guess and a few steps down settle it.
+export function fitTerminal(terminal, box) {
+  const room = roomFor(box);
+  const style = getComputedStyle(box);
+  const frame = ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']
+    .reduce((sum, side) => sum + parseFloat(style[side]), 0);
+  // The columns' own width: the terminal's box may be held narrower than what it holds.
+  const screen = terminal.element.querySelector('.xterm-screen');
+  const fits = () => screen.offsetWidth + frame <= room;
+  terminal.options.fontSize = LARGEST_FONT;
+  if (fits()) return LARGEST_FONT;
+  const guess = (LARGEST_FONT * (room - frame)) / screen.offsetWidth;
+  let size = Math.max(SMALLEST_FONT, Math.floor(guess / FONT_STEP) * FONT_STEP);
+  terminal.options.fontSize = size;
+  while (!fits() && size > SMALLEST_FONT) {
+    size -= FONT_STEP;
+    terminal.options.fontSize = size;
+  }
+  return size;
+}
+
+// The picture's size on the screen, in CSS pixels: a whole number of the screen's own pixels
+// per picture pixel where that still fills most of the window (sharp and even), else the
+// largest size that fits (a phone, where one screen pixel a picture pixel is too small).
+export function graphSize(width, height, window) {
+  const ratio = window.devicePixelRatio || 1;
+  const fit = Math.min(window.innerWidth / width, window.innerHeight / height);
+  const whole = Math.floor(fit * ratio);
+  const scale = whole >= 2 ? whole / ratio : fit;
+  return { width: width * scale, height: height * scale };
+}

@@ -1,0 +1,112 @@
+// The page for keyboards and screen readers, in headless Chromium: every control reached by
+// Tab, with an Italian label and a focus that shows; text and controls at a contrast of at
+// least 4.5:1; the screen-reader switch.
+// Usage: node --test web/test/access.mjs   (SITE, CHROMIUM: as in browser.mjs)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { devices } from 'playwright-core';
+
+import { openProgram, skip, startBrowser, until } from './browser.mjs';
+
+let site;
+before(async () => {
+  if (!skip) site = await startBrowser();
+});
+after(async () => site?.close());
+
+const screens = [
+  { name: 'desktop', options: { viewport: { width: 1280, height: 800 } }, keypad: false },
+  { name: 'phone', options: devices['Pixel 7'], keypad: true },
+];
+
+// The control that has the focus: its name as a screen reader gives it, and whether its
+// focus shows (its own outline, or the terminal's frame).
+function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    if (element === document.body) return null; // past the last control, in the browser's own
+    const shows = (e) => {
+      const style = getComputedStyle(e);
+      return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
+    };
+    const label = element.getAttribute('aria-label') ?? element.labels?.[0]?.textContent ??
+      element.textContent;
+    const frame = element.closest('#terminale');
+    return { id: element.id || element.className || element.tagName, label: label.trim(),
+      shows: shows(element) || (frame !== null && shows(frame)) };
+  });
+}
+
+for (const { name, options, keypad } of screens) {
+  test(`${name}: every control is reached by Tab, labelled, with its focus shown`, { skip }, async () => {
+    const context = await site.browser.newContext(options);
+    const { page } = await openProgram(context, site.address, 'urna');
+    await page.evaluate(() => document.activeElement.blur());
+    const reached = [];
+    for (let i = 0; i < 40; ++i) {
+      await page.keyboard.press('Tab');
+      const control = await focused(page);
+      if (control === null) continue;
+      if (reached.some((seen) => seen.id === control.id && seen.label === control.label)) break;
+      reached.push(control);
+    }
+    const labels = reached.map((control) => control.label);
+    const wanted = ['urna (campionamento)', 'Ricomincia', 'Salva testo', 'lettore di schermo',
+      'Terminale del programma'];
+    if (keypad) wanted.push('7', 'Cancella', 'spazio', 'Invio', 'Tastiera del telefono');
+    for (const label of wanted) assert.ok(labels.includes(label), `${label} in ${labels}`);
+    for (const control of reached) {
+      assert.ok(control.label.length > 0, `a label for ${control.id}`);
+      assert.ok(control.shows, `the focus shows on ${control.label}`);
+    }
+    await context.close();
+  });
+}
+
+test('text and controls keep a contrast of at least 4.5:1', { skip }, async () => {
+  const context = await site.browser.newContext(devices['Pixel 7']);
+  const { page } = await openProgram(context, site.address, 'urna');
+  // The page as it looks at a key wait too: the status line and Tasto highlighted.
+  await page.evaluate(() => {
+    document.getElementById('stato').classList.add('atteso');
+    document.querySelector('[data-tasto]').classList.add('atteso');
+    document.getElementById('campo-modulo').hidden = false;
+  });
+  const poor = await page.evaluate(() => {
+    const rgb = (colour) => colour.match(/[\d.]+/g).map(Number);
+    const luminance = ([r, g, b]) => {
+      const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const background = (element) => {
+      for (let e = element; e; e = e.parentElement) {
+        const colour = rgb(getComputedStyle(e).backgroundColor);
+        if (colour.length < 4 || colour[3] > 0) return colour;
+      }
+      return [255, 255, 255];
+    };
+    const found = [];
+    for (const element of document.querySelectorAll('h1, h2, p, label, button, #stato, #campo')) {
+      const light = [luminance(rgb(getComputedStyle(element).color)), luminance(background(element))];
+      const ratio = (Math.max(...light) + 0.05) / (Math.min(...light) + 0.05);
+      if (ratio < 4.5) found.push(`${element.id || element.textContent.trim()}: ${ratio.toFixed(2)}`);
+    }
+    return found;
+  });
+  assert.deepEqual(poor, []);
+  await context.close();
+});
+
+test('the screen-reader switch turns the terminal\'s screen-reader mode on and off', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const { page } = await openProgram(context, site.address, 'urna');
+  await until(page, 'scelta:');
+  await page.check('#lettore');
+  await page.waitForFunction(() =>
+    document.querySelector('.xterm-accessibility-tree')?.textContent.includes('scelta:'));
+  assert.equal(await page.evaluate(() => window.pagina.terminal.options.screenReaderMode), true);
+  await page.uncheck('#lettore');
+  await page.waitForSelector('.xterm-accessibility-tree', { state: 'detached' });
+  await context.close();
+});

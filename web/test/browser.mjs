@@ -1,0 +1,89 @@
+// What the page tests share: the built site served on localhost, the system's Chromium driven
+// by playwright-core, and waits on the program's own state (never on time).
+// SITE: the built page (default build-web/site); CHROMIUM: the browser (default from PATH).
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repository = path.join(here, '..', '..');
+export const docs = path.join(repository, 'docs');
+const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const file = path.join(folder, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  return null;
+}
+
+const executablePath = findChromium();
+// For a test's `skip`: why the page tests cannot run here, or false.
+export const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
+
+// The site's server and the browser: { address, browser, close() }.
+export async function startBrowser() {
+  const server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const address = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const found = /http:\/\/localhost:\d+\//.exec(String(data));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+  const browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    address,
+    browser,
+    async close() {
+      await browser.close();
+      server.kill();
+    },
+  };
+}
+
+// Opens the page on `program` in `context` and waits for its first question.
+export async function openProgram(context, address, program) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${address}?programma=${program}`);
+  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+  return { page, errors };
+}
+
+export const screen = (page) => page.evaluate(() => window.pagina.screen());
+export const text = (page) => page.evaluate(() => window.pagina.text());
+
+// Waits until the program waits for a word (or, with `key`, for a single key) and the screen
+// shows `shown`.
+export async function until(page, shown, { key = false, timeout = 20000 } = {}) {
+  await page.waitForFunction(
+    ([wanted, key]) =>
+      window.pagina.waiting() &&
+      window.pagina.keyWaiting() === key &&
+      window.pagina.screen().includes(wanted),
+    [shown, key],
+    { timeout, polling: 20 },
+  );
+}
+
+export async function exits(page, count = 1) {
+  await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
+  return page.evaluate(() => window.pagina.exits);
+}
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # SDL2's headers, so that urna has its window (it loads the library only when one opens).
-packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev)
+packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev cmark-gfm)
 .ci/install.sh "${packages[@]}"
 
 fail() {
@@ -43,10 +43,16 @@ for file in usr/bin/urna usr/bin/scelta usr/share/man/man1/urna.1.gz usr/share/m
   usr/share/doc/urna-scelta/README.md usr/share/doc/urna-scelta/LICENSE \
   usr/share/doc/urna-scelta/copyright usr/share/doc/urna-scelta/changelog.gz \
   usr/share/doc/urna-scelta/docs/grafico.png usr/share/doc/urna-scelta/docs/grafico-dadi.png \
+  usr/share/doc/urna-scelta/guida/guida.html \
   usr/share/applications/urna.desktop \
   usr/share/applications/scelta.desktop usr/share/icons/hicolor/scalable/apps/urna.svg \
   usr/share/icons/hicolor/scalable/apps/scelta.svg; do
   [ -f "$root/$file" ] || fail "the package lacks $file"
+done
+
+guide=$root/usr/share/doc/urna-scelta/guida
+for picture in $(grep -o '<img src="[^"]*"' "$guide/guida.html" | cut -d'"' -f2); do
+  [ -f "$guide/$picture" ] || fail "the package's guide lacks $picture"
 done
 
 version=$(dpkg-deb --field "$deb" Version)
@@ -58,6 +64,9 @@ expect() {
 }
 expect urna '1 3 1 2 3 2 2 5' 'La varianza delle Medie è 0.333333'
 expect scelta '1 2 0.5 0.5 2 10 15 20 15 2 1 4' 'Per il terzo criterio di scelta : Alternativa 2'
+# With no locale at all (a container, a bare ssh session) the accents are UTF-8.
+bare=$(printf '1 3 1 2 3 2 5' | env -i "$root/usr/bin/urna") || fail "urna exited with $? under env -i"
+[[ $bare == *'La media è 2'* ]] || fail "urna under env -i did not write the accent in UTF-8"
 for program in urna scelta; do
   help=$("$root/usr/bin/$program" --help) || fail "$program --help exited with $?"
   [[ $help == "$program - "* ]] || fail "$program --help wrote: $help"

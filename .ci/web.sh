@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 linux_build=${LINUX_BUILD:-build}
 export JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
-packages=(emscripten chromium cmake make libgtest-dev librsvg2-bin)
+packages=(emscripten chromium cmake make libgtest-dev librsvg2-bin cmark-gfm)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 .ci/install.sh "${packages[@]}"
@@ -46,7 +46,7 @@ for file in index.html style.css page.js tty.js channel.js worker.js isolation.j
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
 done
 if [ -f build-web/doc/guida.html ]; then
-  grep -qxF "$top/guida.html" <<<"$listed" || { echo "$archive lacks guida.html" >&2; exit 1; }
+  grep -qxF "$top/guida/guida.html" <<<"$listed" || { echo "$archive lacks guida/guida.html" >&2; exit 1; }
 fi
 grep -q "const VERSION = '$version'" build-web/site/sw.js || { echo "sw.js is not of $version" >&2; exit 1; }
 echo "$archive: $(grep -c . <<<"$listed") entries, $(stat -c %s "$archive") bytes"

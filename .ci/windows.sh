@@ -13,7 +13,7 @@ build=build-windows
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
-          make bsdutils)
+          make bsdutils librsvg2-bin icoutils cmark-gfm)
 .ci/install.sh "${packages[@]}"
 
 # A wine prefix of this run alone, booted afresh; no installer dialogues for the .NET and
@@ -62,6 +62,26 @@ for program in urna scelta; do
   fi
 done
 
+echo "== each executable has its icon and its version information"
+version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for program in urna scelta; do
+  exe="$build/bin/$program.exe"
+  wrestool -x --type=14 -o "$work/$program.ico" "$exe"
+  sizes=$(icotool -l "$work/$program.ico" | grep -o -- '--width=[0-9]*' | tr '\n' ' ')
+  [ "$sizes" = "--width=16 --width=32 --width=48 --width=256 " ] \
+    || { echo "$program.exe: icon sizes \"$sizes\""; exit 1; }
+  # The version block's texts in UTF-16, one a line: each key (after binary lengths) and then
+  # its value.
+  info=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | grep .)
+  value() { grep -A1 "$1\$" <<<"$info" | sed -n 2p; }
+  [ "$(value ProductVersion)" = "$version" ] && [ "$(value FileVersion)" = "$version" ] \
+    || { echo "$program.exe: its version is not $version"; exit 1; }
+  [ "$(value OriginalFilename)" = "$program.exe" ] && [ "$(value ProductName)" = "urna e scelta" ] \
+    || { echo "$program.exe: wrong names in the version information"; exit 1; }
+  [[ $(value FileDescription) == "$program: "* && $(value LegalCopyright) == *"licenza MIT" ]] \
+    || { echo "$program.exe: no description or no licence in the version information"; exit 1; }
+done
+
 echo "== platform-neutral suite and Windows tests under wine"
 # On a pseudo-terminal, so that wine gives the tests a console: the console tests need one.
 # What the programs draw on that console is no part of the result, so it goes to a file.
@@ -78,6 +98,15 @@ if grep -E "$needed.*(Skipped|Not Run)" "$work/ctest.log"; then
   exit 1
 fi
 
+echo "== the Windows help speaks of the window and the console, and of no Linux library"
+help=$(env -u DISPLAY wine "$build/bin/urna.exe" --help 2>/dev/null | tr -d '\r')
+grep -q "finestra di Windows" <<<"$help" || { echo "urna.exe --help: no Windows window"; exit 1; }
+grep -q "nella console" <<<"$help" || { echo "urna.exe --help: no console"; exit 1; }
+if grep -E "SDL|Linux|terminale" <<<"$help"; then
+  echo "urna.exe --help speaks of Linux"
+  exit 1
+fi
+
 echo "== piped runs: Windows and Linux programs byte for byte over the seed dialogues"
 if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then
   cmake -S . -B "$linux_build" >/dev/null
@@ -88,9 +117,11 @@ differ=0
 for program in urna scelta; do
   for seed in tests/fuzz/corpus/"$program"/*; do
     # No display for either: choice 4 refuses in both, as any piped run without one does.
+    # Redirected Windows output has code page 437 accents: so has Linux under a locale that
+    # names any character set other than UTF-8 and Latin-1.
     linux_status=0
     windows_status=0
-    env -u DISPLAY LC_ALL=C "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
+    env -u DISPLAY LC_ALL=it_IT.IBM437 "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
       2>/dev/null || linux_status=$?
     env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" \
       2>/dev/null || windows_status=$?
@@ -124,6 +155,26 @@ cmake --build "$build" --target zip
 zip_file=$(ls "$build"/urna-scelta-*-windows.zip)
 listing=$(cmake -E tar tf "$zip_file")
 echo "$listing"
-for file in urna.exe scelta.exe LEGGIMI.txt; do
+for file in urna.exe scelta.exe LEGGIMI.txt LICENSE.txt guida.txt guida/guida.html; do
   grep -q -x "urna-scelta/$file" <<<"$listing" || { echo "$file is not in the zip"; exit 1; }
+done
+# The Italian texts open right in Notepad and with `type`: a byte-order mark, and every line
+# ending in CR LF.
+unpacked="$work/zip"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip_file")
+for file in LEGGIMI.txt guida.txt LICENSE.txt; do
+  text="$unpacked/urna-scelta/$file"
+  if [ "$file" != LICENSE.txt ] && [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" != efbbbf ]
+  then
+    echo "$file has no UTF-8 byte-order mark"
+    exit 1
+  fi
+  lines=$(wc -l <"$text")
+  crlf=$(grep -c $'\r$' "$text" || true)
+  [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] || { echo "$file: $crlf of $lines lines end in CR LF"; exit 1; }
+done
+for picture in $(grep -o '<img src="[^"]*"' "$unpacked/urna-scelta/guida/guida.html" | cut -d'"' -f2)
+do
+  [ -f "$unpacked/urna-scelta/guida/$picture" ] || { echo "the zip's guide lacks $picture"; exit 1; }
 done

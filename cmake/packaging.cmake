@@ -38,6 +38,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
 # Beside the README, where its picture links expect them.
 install(FILES docs/grafico.png docs/grafico-dadi.png docs/browser.png docs/browser-graph.png
         DESTINATION ${doc_dir}/docs)
+# The users' guide, when cmark-gfm made it: guida/guida.html with its pictures.
+if(TARGET guida)
+  install(DIRECTORY ${guide_dir}/ DESTINATION ${doc_dir}/guida)
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.svg ${CMAKE_CURRENT_LIST_DIR}/scelta.svg

@@ -40,8 +40,8 @@ std::string helpText(const Usage& usage) {
   return name + " - " + std::string(usage.summary) + "\n\nUso: " + name +
          " [-h | --help | --version]\n\nSenza argomenti, " + name + " mostra un menu numerato:\n" +
          std::string(usage.menu) + "\n" + std::string(kEntries) + "La fine dell'input (" +
-         std::string(kEndOfInputKeys) + ") chiude il programma.\n\n" +
-         std::string(kOptionsAndStatus);
+         std::string(kEndOfInputKeys) + ") chiude il programma.\n" + std::string(kAccentsNote) +
+         "\n" + std::string(kOptionsAndStatus);
 }
 
 std::string refusal(std::string_view program, std::string_view argument, bool option) {
@@ -54,6 +54,11 @@ std::string refusal(std::string_view program, std::string_view argument, bool op
 std::optional<Answer> answerArguments(std::span<const char* const> arguments, const Usage& usage) {
   if (arguments.empty()) return std::nullopt;
   const std::string_view first(arguments[0]);
+  // "--" ends the options, as by the usual convention; the programs take no word after it.
+  if (first == "--") {
+    if (arguments.size() == 1) return std::nullopt;
+    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+  }
   const bool help = first == "--help" || first == "-h";
   const bool version = first == "--version";
   if (!help && !version) {

@@ -85,11 +85,14 @@ Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang) 
       break;
     }
   }
-  if (name == nullptr) return Charset::CodePage437;  // the C locale: plain ASCII
+  // No locale at all, or the C locale, is what a remote session or a container often has
+  // while the terminal the person looks at is UTF-8: those name no character set, so UTF-8.
+  if (name == nullptr) return Charset::Utf8;
   // language_TERRITORY.codeset@modifier; a bare codeset is taken as it stands.
   const std::string_view locale(name);
   const size_t at = locale.find('@');
   const std::string_view base = locale.substr(0, at);
+  if (base == "C" || base == "POSIX") return Charset::Utf8;
   const size_t dot = base.find('.');
   const std::string codeset =
       plainCodeset(dot == std::string_view::npos ? base : base.substr(dot + 1));

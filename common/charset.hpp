@@ -8,11 +8,12 @@
 enum class Charset {
   Utf8,
   Latin1,       // ISO-8859-1, and ISO-8859-15 for the letters the two have in common
-  CodePage437,  // every other locale, the C locale included
+  CodePage437,  // every other locale that names a character set, or none (it_IT)
 };
 
 // The character set of the locale named by the first of LC_ALL, LC_CTYPE and LANG that is
-// set and not empty. Null pointers stand for unset variables. Only the names are looked at:
+// set and not empty; UTF-8 for the C and POSIX locales and when none is set. Null pointers
+// stand for unset variables. Only the names are looked at:
 // the process locale (and so how numbers are read and written) stays untouched.
 Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang);
 

@@ -12,3 +12,6 @@ std::unique_ptr<Console> openTerminalConsole();
 
 // The keys that end the input on this platform's console, as the help names them.
 extern const std::string_view kEndOfInputKeys;
+
+// How this platform's console writes the accented letters, as the help tells it.
+extern const std::string_view kAccentsNote;

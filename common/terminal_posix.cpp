@@ -102,6 +102,11 @@ class PosixBackend final : public TerminalBackend {
 }  // namespace
 
 const std::string_view kEndOfInputKeys = "Ctrl-D";
+const std::string_view kAccentsNote =
+    "Le lettere accentate sono scritte nel set di caratteri della localizzazione\n"
+    "(la prima impostata tra LC_ALL, LC_CTYPE e LANG): UTF-8 anche nella\n"
+    "localizzazione C o POSIX e se nessuna è impostata, ISO-8859-1 per ISO-8859-1\n"
+    "e ISO-8859-15, la code page 437 per ogni altra.\n";
 
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<PosixBackend>());

@@ -79,6 +79,7 @@ class WebBackend final : public TerminalBackend {
 }  // namespace
 
 const std::string_view kEndOfInputKeys = "Ctrl-D";
+const std::string_view kAccentsNote = "Nella pagina le lettere accentate sono scritte in UTF-8.\n";
 
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<WebBackend>());

@@ -440,6 +440,10 @@ bool isConsoleHandle(void* handle) {
 }
 
 const std::string_view kEndOfInputKeys = "Ctrl-Z e Invio";
+const std::string_view kAccentsNote =
+    "Le lettere accentate appaiono giuste nella console qualunque sia la sua\n"
+    "code page; l'output rediretto in un file o in una pipe le scrive nella\n"
+    "code page 437, o in UTF-8 se la code page della console è 65001.\n";
 
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<WindowsBackend>());

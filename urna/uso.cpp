@@ -1,4 +1,5 @@
-// The sampling program's help: its one-line summary, its menu and where the graph opens.
+// The sampling program's help: its one-line summary, its menu and where the graph opens, which
+// is the one part of the help that differs on Windows.
 #include "uso.hpp"
 
 const Usage kUsoUrna{
@@ -13,8 +14,15 @@ const Usage kUsoUrna{
     "Le scelte 2 e 3 mostrano la media e la varianza delle medie campionarie\n"
     "(con ripetizione anche la media delle varianze) e le tabelle di frequenza.\n"
     "\n"
+#ifdef _WIN32
+    "Il grafico si apre in una finestra di Windows intitolata \"urna\", grande\n"
+    "quanto lo schermo permette; dove la finestra non si può aprire è disegnato\n"
+    "nella console. Un tasto, nella finestra o nella console, o la chiusura\n"
+    "della finestra riporta al menu.\n",
+#else
     "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
     "uno schermo grafico (su Linux serve la libreria SDL2), altrimenti nel\n"
     "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
     "finestra riporta al menu.\n",
+#endif
 };

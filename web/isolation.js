@@ -69,23 +69,15 @@
       }
     }
     // Not awaited when the server isolates the page: the programs start at once.
-    const registered = container ? container.register('sw.js') : Promise.reject(new Error());
+    const registered = container?.register('sw.js');
     if (root.crossOriginIsolated) {
-      registered.catch(() => {}); // the page works; it just will not work with no network
+      registered?.catch(() => {}); // the page works; it just will not work with no network
       return true;
     }
-    if (!container) {
-      say(INSECURE);
-      return false;
-    }
-    let registration;
-    try {
-      registration = await registered;
-    } catch {
-      registration = undefined;
-    }
+    // Browsers give service workers to secure addresses alone (https, localhost).
+    const registration = await registered?.catch(() => undefined);
     if (!registration) {
-      say(REFUSED);
+      say(root.isSecureContext ? REFUSED : INSECURE);
       return false;
     }
     if (!(await activated(registration))) {

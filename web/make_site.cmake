@@ -35,15 +35,16 @@ foreach(program urna scelta)
   endforeach()
 endforeach()
 
-# The guide and its pictures, as they lie beside it.
+# The guide and its pictures, as they lie beside it, in a folder of their own (the page links
+# guida/guida.html, as the Windows zip and the package hold it).
 if(GUIDE)
   get_filename_component(guide_dir ${GUIDE} DIRECTORY)
   file(GLOB_RECURSE pictures RELATIVE ${guide_dir} ${guide_dir}/*.png ${guide_dir}/*.jpg
        ${guide_dir}/*.jpeg ${guide_dir}/*.gif ${guide_dir}/*.svg ${guide_dir}/*.webp)
-  file(COPY ${GUIDE} DESTINATION ${SITE})
+  file(COPY ${GUIDE} DESTINATION ${SITE}/guida)
   foreach(picture ${pictures})
     get_filename_component(folder ${picture} DIRECTORY)
-    file(COPY ${guide_dir}/${picture} DESTINATION ${SITE}/${folder})
+    file(COPY ${guide_dir}/${picture} DESTINATION ${SITE}/guida/${folder})
   endforeach()
 endif()
 

@@ -29,7 +29,9 @@ constexpr Charset kCp437 = Charset::CodePage437;
 INSTANTIATE_TEST_SUITE_P(
     Variables, LocaleTable,
     testing::Values(
-        LocaleCase{"NoneSet", nullptr, nullptr, nullptr, kCp437},
+        LocaleCase{"NoneSet", nullptr, nullptr, nullptr, kUtf8},
+        LocaleCase{"CLocale", nullptr, nullptr, "C", kUtf8},
+        LocaleCase{"CLocaleInLcAllOverLangLatin1", "C", nullptr, "it_IT.ISO-8859-1", kUtf8},
         LocaleCase{"LangUtf8", nullptr, nullptr, "C.UTF-8", kUtf8},
         LocaleCase{"LowerCaseNoDash", nullptr, nullptr, "it_IT.utf8", kUtf8},
         LocaleCase{"Utf8WithModifier", nullptr, nullptr, "it_IT.UTF-8@euro", kUtf8},
@@ -46,11 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"OtherIsoSet", nullptr, nullptr, "pl_PL.ISO-8859-2", kCp437},
         LocaleCase{"IsoSetWithMoreDigits", nullptr, nullptr, "xx_XX.ISO-8859-10", kCp437},
         LocaleCase{"NoCodeset", nullptr, nullptr, "it_IT", kCp437},
-        LocaleCase{"Posix", nullptr, nullptr, "POSIX", kCp437},
-        LocaleCase{"LcAllOverridesAll", "C", "C.UTF-8", "C.UTF-8", kCp437},
+        LocaleCase{"Posix", nullptr, nullptr, "POSIX", kUtf8},
+        LocaleCase{"PosixInLcCtype", nullptr, "POSIX", "it_IT.IBM437", kUtf8},
+        LocaleCase{"CodePageNamed", nullptr, nullptr, "it_IT.IBM437", kCp437},
+        LocaleCase{"AsciiNamed", nullptr, nullptr, "C.ASCII", kCp437},
+        LocaleCase{"LcAllOverridesAll", "it_IT.IBM437", "C.UTF-8", "C.UTF-8", kCp437},
         LocaleCase{"LcAllUtf8OverLangC", "C.UTF-8", nullptr, "C", kUtf8},
         LocaleCase{"LcAllLatin1OverLangUtf8", "it_IT.ISO-8859-1", nullptr, "C.UTF-8", kLatin1},
-        LocaleCase{"LcCtypeOverridesLang", nullptr, "C", "C.UTF-8", kCp437},
+        LocaleCase{"LcCtypeOverridesLang", nullptr, "it_IT.IBM437", "C.UTF-8", kCp437},
         LocaleCase{"EmptyLcAllIsUnset", "", nullptr, "C.UTF-8", kUtf8},
         LocaleCase{"EmptyLcCtypeIsUnset", "", "", "en_US.UTF-8", kUtf8}),
     [](const auto& info) { return std::string(info.param.name); });

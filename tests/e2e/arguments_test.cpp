@@ -48,7 +48,7 @@ TEST_P(CommandLine, AnswersOnTheRightStreamWithItsStatus) {
   EXPECT_TRUE(result.out.starts_with(c.outStarts)) << result.out;
   EXPECT_TRUE(result.out.ends_with(c.outEnds)) << result.out;
   EXPECT_EQ(result.err, c.err);
-  if (!c.args.empty()) {
+  if (c.outStarts != kClear) {
     EXPECT_EQ(result.out.find(kClear), std::string::npos) << "the menu ran too";
   }
 }
@@ -82,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      refused("urna", "argomento non previsto 'dati.txt'"),
                      2},
+        ArgumentCase{
+            "UrnaEndOfOptions", URNA_BINARY, {"--"}, kClear, "ARRIVEDERCI E GRAZIE !!!", "", 0},
+        ArgumentCase{"UrnaWordAfterEndOfOptions",
+                     URNA_BINARY,
+                     {"--", "x"},
+                     "",
+                     "",
+                     refused("urna", "argomento non previsto 'x'"),
+                     2},
+        ArgumentCase{"UrnaOptionAfterEndOfOptionsIsAWord",
+                     URNA_BINARY,
+                     {"--", "--help"},
+                     "",
+                     "",
+                     refused("urna", "argomento non previsto '--help'"),
+                     2},
         ArgumentCase{"UrnaWordAfterHelp",
                      URNA_BINARY,
                      {"--help", "extra"},
@@ -99,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "scelta " + kVersion + "\n",
                      "",
                      0},
+        ArgumentCase{
+            "SceltaEndOfOptions", SCELTA_BINARY, {"--"}, kClear, "Grazie e Arrivederci", "", 0},
         ArgumentCase{"SceltaUnknownOption",
                      SCELTA_BINARY,
                      {"-x"},
@@ -141,7 +159,7 @@ TEST(CommandLineHelp, ShortAndLongAreTheSameAndEachProgramHasItsOwn) {
 TEST(CommandLineHelp, FollowsTheLocalesCharacterSet) {
   const std::string utf8 = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.UTF-8"}).out;
   const std::string latin1 = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.ISO-8859-1"}).out;
-  const std::string codePage = run(URNA_BINARY, {"--help"}, {"LANG=C"}).out;
+  const std::string codePage = run(URNA_BINARY, {"--help"}, {"LANG=it_IT.IBM437"}).out;
   EXPECT_NE(utf8.find("dato \xc3\xa8 una"), std::string::npos);
   EXPECT_NE(latin1.find("dato \xe8 una"), std::string::npos);
   EXPECT_NE(codePage.find("dato \x8a una"), std::string::npos);

@@ -116,7 +116,7 @@ TEST(ConsoleFacts, OnATerminal) {
   PtyOptions options;
   options.columns = 100;
   options.rows = 30;
-  options.env = childEnvironment({"LANG=C"});
+  options.env = childEnvironment({"LANG=it_IT.IBM437"});
   const ProbeRun run = onTerminal({"facts"}, options);
   EXPECT_EQ(run.out, "terminal yes\r\nunicode no\r\nsize 100x30\r\n");
 }

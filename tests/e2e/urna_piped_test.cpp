@@ -54,9 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AccentCase{"Utf8FromLang", {"LANG=it_IT.UTF-8"}, "\xc3\xa8"},
                     AccentCase{"Latin1", {"LANG=it_IT.ISO-8859-1"}, "\xe8"},
                     AccentCase{"Latin9WithEuro", {"LC_ALL=it_IT.iso885915@euro"}, "\xe8"},
-                    AccentCase{"CodePageInTheCLocale", {"LC_ALL=C"}, "\x8a"},
-                    AccentCase{"CodePageWithNoLocaleSet", {}, "\x8a"},
-                    AccentCase{"LcAllOverLang", {"LC_ALL=C", "LANG=C.UTF-8"}, "\x8a"}),
+                    AccentCase{"Utf8InTheCLocale", {"LC_ALL=C"}, "\xc3\xa8"},
+                    AccentCase{"Utf8InThePosixLocale", {"LANG=POSIX"}, "\xc3\xa8"},
+                    AccentCase{"Utf8WithNoLocaleSet", {}, "\xc3\xa8"},
+                    AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x8a"},
+                    AccentCase{"LcAllOverLang", {"LC_ALL=it_IT.IBM437", "LANG=C.UTF-8"}, "\x8a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrnaPiped, NumbersDoNotFollowAnItalianLocale) {

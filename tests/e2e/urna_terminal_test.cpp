@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, UrnaTerminalAccents,
     testing::Values(LocaleCase{"Utf8FromLang", {"LANG=C.UTF-8"}, "\xc3\xa8"},
                     LocaleCase{"Utf8FromLcAll", {"LC_ALL=C.UTF-8", "LANG=C"}, "\xc3\xa8"},
-                    LocaleCase{"CodePageInTheCLocale", {"LC_ALL=C"}, "\x8a"}),
+                    LocaleCase{"Utf8InTheCLocale", {"LC_ALL=C"}, "\xc3\xa8"},
+                    LocaleCase{"CodePage", {"LC_ALL=it_IT.IBM437"}, "\x8a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines typed ahead are entered words: the key wait between them takes a key of its own.

@@ -1,10 +1,13 @@
 // What the page tests share: the built site served on localhost, the system's Chromium driven
-// by playwright-core, and waits on the program's own state (never on time).
+// by playwright-core, and typing a dialogue in step with the program by its own state,
+// `pagina.waiting()`, never by a time.
 // SITE: the built page (default build-web/site); CHROMIUM: the browser (default from PATH).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import assert from 'node:assert/strict';
 
 import { chromium } from 'playwright-core';
 
@@ -28,6 +31,15 @@ const executablePath = findChromium();
 // For a test's `skip`: why the page tests cannot run here, or false.
 export const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
 
+// The browser alone, with any further command-line switches.
+export function launchBrowser(args = []) {
+  return chromium.launch({
+    executablePath,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', ...args],
+  });
+}
+
 // The site's server and the browser: { address, browser, close() }.
 export async function startBrowser() {
   const server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
@@ -40,11 +52,7 @@ export async function startBrowser() {
     });
     server.on('exit', () => reject(new Error('the server did not start')));
   });
-  const browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchBrowser();
   return {
     address,
     browser,
@@ -61,26 +69,51 @@ export async function openProgram(context, address, program) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${address}?programma=${program}`);
-  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+  await programWaits(page);
   return { page, errors };
+}
+
+// Until the program waits, its first question drawn.
+export async function programWaits(page) {
+  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
 }
 
 export const screen = (page) => page.evaluate(() => window.pagina.screen());
 export const text = (page) => page.evaluate(() => window.pagina.text());
 
-// Waits until the program waits for a word (or, with `key`, for a single key) and the screen
-// shows `shown`.
+// Waits until the program waits for a word (or, with `key`, for a single key) with everything
+// typed read and everything written drawn, and checks that the screen then shows `shown`.
 export async function until(page, shown, { key = false, timeout = 20000 } = {}) {
   await page.waitForFunction(
-    ([wanted, key]) =>
-      window.pagina.waiting() &&
-      window.pagina.keyWaiting() === key &&
-      window.pagina.screen().includes(wanted),
-    [shown, key],
+    (key) => window.pagina.waiting() && window.pagina.keyWaiting() === key,
+    key,
     { timeout, polling: 20 },
   );
+  const now = await screen(page);
+  assert.ok(now.includes(shown), `waiting for ${key ? 'a key' : 'a word'} at "${shown}", the screen:\n${now}`);
 }
 
+// A dialogue: [what the screen shows, what is typed]; `{ key }` presses that key at a key wait.
+// By the keyboard, unless `line(text)` and `key(name)` type another way (the keypad).
+export async function converse(page, steps, {
+  line = async (typed) => {
+    await page.keyboard.type(typed);
+    await page.keyboard.press('Enter');
+  },
+  key = (name) => page.keyboard.press(name),
+} = {}) {
+  for (const [shown, typed] of steps) {
+    if (typeof typed === 'string') {
+      await until(page, shown);
+      await line(typed);
+    } else {
+      await until(page, shown, { key: true });
+      await key(typed.key);
+    }
+  }
+}
+
+// Each program's end as the page saw it, once there are `count`.
 export async function exits(page, count = 1) {
   await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
   return page.evaluate(() => window.pagina.exits);

@@ -7,47 +7,25 @@
 // CHROMIUM: the browser, default the chromium found on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { converse, exits, launchBrowser, programWaits, screen, skip, text, until } from './driver.mjs';
+import {
+  converse, docs, exits, median, openProgram, screen, skip, startBrowser, text, until,
+} from './browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repository = path.join(here, '..', '..');
-const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
-const docs = path.join(repository, 'docs');
-
-let server;
-let browser;
-let address;
+let site;
 
 before(async () => {
-  if (skip) return;
-  server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  address = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (data) => {
-      const found = /http:\/\/localhost:\d+\//.exec(String(data));
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', () => reject(new Error('the server did not start')));
-  });
-  browser = await launchBrowser();
+  if (!skip) site = await startBrowser();
 });
 
 after(async () => {
-  await browser?.close();
-  server?.kill();
+  await site?.close();
 });
 
 async function openPage(program) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 620 } });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${address}?programma=${program}`);
-  await programWaits(page);
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 620 } });
+  const { page, errors } = await openProgram(context, site.address, program);
   await page.click('#terminale');
   return { page, errors };
 }
@@ -246,7 +224,6 @@ for (const long of longChoices) {
       lastRow: window.seen.lastRow,
       echoes: [...window.pagina.echoes],
     }));
-    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const figures = {
       seconds,
       keysTyped: typing.length * 2,

@@ -16,7 +16,7 @@ unset LC_ALL LC_CTYPE DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 compared=0
 failed=0
-for locale in C.UTF-8 C it_IT.ISO-8859-1; do
+for locale in C.UTF-8 it_IT.IBM437 it_IT.ISO-8859-1; do
   export LANG=$locale
   for seed in tests/fuzz/corpus/urna/* tests/fuzz/corpus/scelta/*; do
     program=$(basename "$(dirname "$seed")")

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { staticServer } from '../serve.mjs';
-import { converse, exits, launchBrowser, programWaits, skip } from './driver.mjs';
+import { converse, exits, launchBrowser, programWaits, skip } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.join(here, '..', '..', 'build-web');
@@ -194,6 +194,8 @@ test('where no service worker can run, the page says what to do', { skip }, asyn
     ]) {
       const context = await browser.newContext(options);
       const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
       await page.goto(address);
       await page.waitForFunction(() => document.getElementById('stato').textContent.includes('localhost'));
       const status = await page.textContent('#stato');
@@ -201,6 +203,7 @@ test('where no service worker can run, the page says what to do', { skip }, asyn
         `${name}: ${status}`);
       // No program started (as a file, the page's modules do not even load).
       assert.equal(await page.evaluate(() => Boolean(window.pagina?.waiting() || window.pagina?.exits.length)), false);
+      assert.deepEqual(errors, [], name);
       await context.close();
     }
   } finally {

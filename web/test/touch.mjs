@@ -10,7 +10,9 @@ import path from 'node:path';
 
 import { devices } from 'playwright-core';
 
-import { docs, exits, median, openProgram, screen, skip, startBrowser, text, until } from './browser.mjs';
+import {
+  converse, docs, exits, median, openProgram, screen, skip, startBrowser, text, until,
+} from './browser.mjs';
 
 let site;
 before(async () => {
@@ -38,16 +40,11 @@ async function tap(page, typed) {
 
 // A dialogue typed on the keypad: [what the screen shows, what is typed]; `{ key: true }`
 // taps Tasto at a key wait.
-async function converse(page, steps) {
-  for (const [shown, typed] of steps) {
-    if (typeof typed === 'string') {
-      await until(page, shown);
-      await tap(page, `${typed}\r`);
-    } else {
-      await until(page, shown, { key: true });
-      await page.tap('#tastierino [data-tasto]');
-    }
-  }
+function converseByTaps(page, steps) {
+  return converse(page, steps, {
+    line: (typed) => tap(page, `${typed}\r`),
+    key: () => page.tap('#tastierino [data-tasto]'),
+  });
 }
 
 // Where the page and the terminal's columns lie against the viewport.
@@ -92,7 +89,7 @@ for (const { name, device, screenshot } of screens) {
   test(`${name}: urna typed on the keypad, the graph opened and closed by a tap`, { skip }, async () => {
     const { page, errors, context } = await openTouch(device, 'urna');
     await assertFits(page, 'at the start');
-    await converse(page, [
+    await converseByTaps(page, [
       ['scelta:', '1'],
       ['N:', '5\x7f4'], // corrected with ⌫ before Invio
       ['n1:', '1 2 3 4'], // four words on one line answer four prompts
@@ -106,12 +103,12 @@ for (const { name, device, screenshot } of screens) {
     await until(page, 'scelta:');
     await page.waitForFunction(() => document.getElementById('stato').textContent === 'urna in esecuzione');
     assert.equal(await page.getAttribute('[data-tasto]', 'class'), 'largo');
-    await converse(page, [['scelta:', '2']]);
+    await converseByTaps(page, [['scelta:', '2']]);
     if (screenshot) {
       await until(page, 'Premi un pulsante', { key: true });
       await page.screenshot({ path: path.join(docs, screenshot) });
     }
-    await converse(page, [
+    await converseByTaps(page, [
       ['Premi un pulsante', { key: true }],
       ['Tabella variaze', { key: true }],
       ['Tabella variaze', { key: true }],
@@ -129,12 +126,12 @@ for (const { name, device, screenshot } of screens) {
     await page.setViewportSize({ width: size.height, height: size.width });
     await page.waitForFunction((font) => window.pagina.terminal.options.fontSize !== font, before.font);
     await assertFits(page, 'turned');
-    await converse(page, [['scelta:', '4']]);
+    await converseByTaps(page, [['scelta:', '4']]);
     await page.waitForSelector('#schermo-grafico:not([hidden])');
     await assertGraphFills(page);
     await page.tap('#schermo-grafico');
     await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
-    await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: true }]]);
+    await converseByTaps(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: true }]]);
     assert.deepEqual(await exits(page), [{ program: 'urna', status: 0, reason: null }]);
     assert.deepEqual(errors, []);
     await context.close();
@@ -142,7 +139,7 @@ for (const { name, device, screenshot } of screens) {
 
   test(`${name}: scelta typed on the keypad`, { skip }, async () => {
     const { page, errors, context } = await openTouch(device, 'scelta');
-    await converse(page, [
+    await converseByTaps(page, [
       ['scelta:', '1'],
       ['N:', '2'],
       ['p(1):', '0.5 0.5'],
@@ -159,7 +156,7 @@ for (const { name, device, screenshot } of screens) {
     }
     await assertFits(page, 'with the results');
     await page.tap('[data-tasto]');
-    await converse(page, [['scelta:', '4'], ['Grazie e Arrivederci', { key: true }]]);
+    await converseByTaps(page, [['scelta:', '4'], ['Grazie e Arrivederci', { key: true }]]);
     assert.deepEqual(await exits(page), [{ program: 'scelta', status: 0, reason: null }]);
     assert.deepEqual(errors, []);
     await context.close();

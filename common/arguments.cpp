@@ -57,7 +57,7 @@ std::optional<Answer> answerArguments(std::span<const char* const> arguments, co
   // "--" ends the options, as by the usual convention; the programs take no word after it.
   if (first == "--") {
     if (arguments.size() == 1) return std::nullopt;
-    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+    return Answer{"", refusal(usage.name, arguments[1], false), kExitBadArguments};
   }
   const bool help = first == "--help" || first == "-h";
   const bool version = first == "--version";

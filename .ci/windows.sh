@@ -20,7 +20,9 @@ packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb lib
 # browser parts that nothing here needs.
 work=$(mktemp -d)
 xvfb_pid=""
+holder=""
 cleanup() {
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -85,10 +87,16 @@ done
 echo "== platform-neutral suite and Windows tests under wine"
 # On a pseudo-terminal, so that wine gives the tests a console: the console tests need one.
 # What the programs draw on that console is no part of the result, so it goes to a file.
+# script ends its input by typing Ctrl-D into the console, where the first console test to
+# wait for a key would take it for one: its input is held open until the tests are over.
+mkfifo "$work/input"
+sleep 100000 >"$work/input" &
+holder=$!
 status=0
 script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error \
-  --timeout 1500 -j$jobs --output-log $work/ctest.log" /dev/null </dev/null \
-  >"$work/console.log" 2>&1 || status=$?
+  --timeout 1500 -j$jobs --output-log $work/ctest.log; status=\$?; kill $holder; exit \$status" \
+  /dev/null <"$work/input" >"$work/console.log" 2>&1 || status=$?
+kill "$holder" 2>/dev/null || true
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
 # Here the window and the console must be there: their tests may not skip for want of them.

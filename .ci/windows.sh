@@ -2,8 +2,9 @@
 # CI stage for Windows: cross-builds urna.exe and scelta.exe with mingw-w64 (warnings are
 # errors), runs the platform-neutral suite and the window tests under wine on a virtual X
 # server, compares piped runs of both programs with the Linux ones byte for byte over every
-# seed dialogue of the fuzz corpus, and makes the zip. The Linux programs are taken from
-# LINUX_BUILD (default build/), built there first when missing.
+# seed dialogue of the fuzz corpus, checks that output that cannot be written fails each
+# with status 1, and makes the zip. The Linux programs are taken from LINUX_BUILD (default
+# build/), built there first when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,9 @@ packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb lib
 # browser parts that nothing here needs.
 work=$(mktemp -d)
 xvfb_pid=""
+holder=""
 cleanup() {
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -32,7 +35,7 @@ export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="m
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" </dev/null \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 600); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
@@ -84,10 +87,16 @@ done
 echo "== platform-neutral suite and Windows tests under wine"
 # On a pseudo-terminal, so that wine gives the tests a console: the console tests need one.
 # What the programs draw on that console is no part of the result, so it goes to a file.
+# script ends its input by typing Ctrl-D into the console, where the first console test to
+# wait for a key would take it for one: its input is held open until the tests are over.
+mkfifo "$work/input"
+sleep 100000 >"$work/input" &
+holder=$!
 status=0
 script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error \
-  --timeout 300 -j$jobs --output-log $work/ctest.log" /dev/null </dev/null \
-  >"$work/console.log" 2>&1 || status=$?
+  --timeout 1500 -j$jobs --output-log $work/ctest.log; status=\$?; kill $holder; exit \$status" \
+  /dev/null <"$work/input" >"$work/console.log" 2>&1 || status=$?
+kill "$holder" 2>/dev/null || true
 cat "$work/ctest.log"
 [ "$status" -eq 0 ]
 # Here the window and the console must be there: their tests may not skip for want of them.
@@ -135,6 +144,19 @@ for program in urna scelta; do
 done
 echo "$compared dialogues compared, $differ differ"
 [ "$differ" -eq 0 ]
+
+echo "== output that cannot be written: status 1 and one line on standard error"
+for program in urna scelta; do
+  status=0
+  printf '5\n4\n' | env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" >/dev/full \
+    2>"$work/unwritten.err" || status=$?
+  said=$(tr -d '\r' <"$work/unwritten.err")  # standard error's line ends with CR LF here
+  if [ "$status" -ne 1 ] || [ "$said" != "$program: impossibile scrivere l'output: No space left on device" ]
+  then
+    echo "$program.exe to /dev/full: exit status $status, standard error: $said"
+    exit 1
+  fi
+done
 
 echo "== the zip"
 cmake --build "$build" --target zip

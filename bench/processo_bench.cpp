@@ -20,7 +20,7 @@ namespace {
 class AlNulla final : public Console {
  public:
   AlNulla() : fd_(open("/dev/null", O_WRONLY)) {}
-  ~AlNulla() override { close(fd_); }
+  ~AlNulla() override { ::close(fd_); }
   void clearScreen() override {}
   void write(std::string_view text) override {
     if (::write(fd_, text.data(), text.size()) < 0) std::abort();

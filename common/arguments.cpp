@@ -6,20 +6,18 @@
 #include <span>
 #include <string>
 
+#include "exit_status.hpp"
 #include "terminal.hpp"
 
 namespace {
 
-// The answer to a command line that has arguments: the texts for standard output and
-// standard error, in UTF-8 apart from the user's own words, and the exit status.
+// The answer to a command line that has arguments: the text for standard output, in UTF-8,
+// or the refusal for standard error, which repeats the user's own words, and its status.
 struct Answer {
   std::string out;
   std::string err;
-  int status = 0;
+  int status = kExitDone;
 };
-
-constexpr int kBadArguments = 2;  // a command line the program does not take
-constexpr int kUnwritten = 1;     // the help or the version could not be written
 
 constexpr std::string_view kEntries =
     "Ogni dato è una parola: un numero in cifre, con segno e punto decimale\n"
@@ -34,7 +32,7 @@ constexpr std::string_view kOptionsAndStatus =
     "  --version   mostra il nome del programma e la versione ed esce\n"
     "\n"
     "Stato di uscita: 0 all'uscita dal menu o alla fine dell'input;\n"
-    "1 se l'aiuto o la versione non si possono scrivere;\n"
+    "1 se l'output non si può scrivere (un disco pieno, una pipe chiusa);\n"
     "2 per un argomento non previsto.\n";
 
 std::string helpText(const Usage& usage) {
@@ -59,20 +57,20 @@ std::optional<Answer> answerArguments(std::span<const char* const> arguments, co
   // "--" ends the options, as by the usual convention; the programs take no word after it.
   if (first == "--") {
     if (arguments.size() == 1) return std::nullopt;
-    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+    return Answer{"", refusal(usage.name, arguments[1], false), kExitBadArguments};
   }
   const bool help = first == "--help" || first == "-h";
   const bool version = first == "--version";
   if (!help && !version) {
     return Answer{"", refusal(usage.name, first, first.size() > 1 && first[0] == '-'),
-                  kBadArguments};
+                  kExitBadArguments};
   }
   // Each program takes one argument at most: a word after the option is refused too.
   if (arguments.size() > 1) {
-    return Answer{"", refusal(usage.name, arguments[1], false), kBadArguments};
+    return Answer{"", refusal(usage.name, arguments[1], false), kExitBadArguments};
   }
-  if (help) return Answer{helpText(usage), "", 0};
-  return Answer{std::string(usage.name) + " " + PROGRAM_VERSION + "\n", "", 0};
+  if (help) return Answer{helpText(usage), "", kExitDone};
+  return Answer{std::string(usage.name) + " " + PROGRAM_VERSION + "\n", "", kExitDone};
 }
 
 }  // namespace
@@ -86,10 +84,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, const Us
   if (!answer->out.empty()) {
     console.write(answer->out);
     // A help that never arrived (a full disk, a closed pipe) is no success.
-    if (!console.delivered()) {
-      answer->err = std::string(usage.name) + ": impossibile scrivere sullo standard output.\n";
-      answer->status = kUnwritten;
-    }
+    return closeOutput(console, usage.name);
   }
   // A refusal repeats the user's word as it came, in the bytes it was typed in.
   std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);

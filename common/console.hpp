@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "escapes.hpp"
 
@@ -70,8 +71,10 @@ class Console {
   virtual void progress(double /*fraction*/) {}
   virtual void progressDone() {}
 
-  // Sends on what has been written so far; false when some of it could not be delivered.
-  virtual bool delivered() { return true; }
+  // The end of the output: the terminal as it was found, the cursor on a line of its own,
+  // everything written sent on. The system's reason when some of the output could not be
+  // written, then or earlier (from that moment nothing more was read); none when all of it was.
+  virtual std::error_code close() { return {}; }
 
   // The escape sequences that take the terminal from one screen state to another.
   static std::string screenChange(const ScreenState& from, const ScreenState& to);

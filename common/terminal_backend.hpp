@@ -1,5 +1,5 @@
 // What a platform supplies to the process console: bytes in and out, the terminal's facts,
-// its key-wait mode and the record of what to undo. Everything else is in terminal_core.
+// its key-wait mode, the record of what to undo, the time. The rest is in terminal_core.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "charset.hpp"
 #include "console.hpp"
@@ -40,12 +41,17 @@ class TerminalBackend {
   // then hands over what has come, up to `room` bytes. Outside key waits a terminal hands
   // over complete lines only, so a read with no time at all takes the lines typed ahead.
   virtual Read read(char* into, size_t room, int milliseconds) = 0;
-  // Writes all the bytes to standard output; false when the output is gone for good.
-  virtual bool write(std::string_view bytes) = 0;
+  // Writes all the bytes to standard output; the system's reason when it could not, and the
+  // output is then gone for good.
+  virtual std::error_code write(std::string_view bytes) = 0;
 
   virtual bool inputIsTerminal() const = 0;
   virtual bool outputIsTerminal() const = 0;
   virtual std::optional<Console::Size> size() const = 0;
+  // The time the progress bar's delays go by.
+  virtual std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now();
+  }
   // The character set the texts are written in; by default the one the locale names.
   virtual Charset charset() const {
     return localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));

@@ -40,17 +40,15 @@ class ProcessConsole final : public Console {
         outputTerminal_(backend_->outputIsTerminal()),
         charset_(backend_->charset()) {}
 
-  ~ProcessConsole() override {
+  ~ProcessConsole() override { close(); }
+
+  std::error_code close() override {
     hideProgress();
     if (screen_.any()) setScreenState({});
     // The shell's prompt comes next: on a line of its own, not after the farewell.
     if (outputTerminal_ && column_ != 0) append("\n");
     flush();
-  }
-
-  bool delivered() override {
-    flush();
-    return !outputFailed_;
+    return outputError_;
   }
 
   void clearScreen() override {
@@ -70,7 +68,7 @@ class ProcessConsole final : public Console {
 
   std::optional<std::string> readWord() override {
     prepareToRead();
-    if (outputFailed_) return std::nullopt;
+    if (outputError_) return std::nullopt;
     // Keys kept for a key wait that did not come: they begin the next word, as typed.
     in_ += keysAhead_;
     keysAhead_.clear();
@@ -108,8 +106,8 @@ class ProcessConsole final : public Console {
   }
 
   void progress(double fraction) override {
-    if (!outputTerminal_ || outputFailed_) return;
-    const auto now = Clock::now();
+    if (!outputTerminal_ || outputError_) return;
+    const auto now = backend_->now();
     if (!working_) {
       working_ = true;
       workStart_ = now;
@@ -148,7 +146,7 @@ class ProcessConsole final : public Console {
   // after slice in one and the same key-wait mode until it answers or a key comes.
   Key awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
     prepareToRead();
-    if (outputFailed_ || keysEnded_) return Key::Ended;
+    if (outputError_ || keysEnded_) return Key::Ended;
     if (!inputTerminal_) return Key::Pressed;
     takeTypedLines();
     struct Mode {
@@ -247,7 +245,7 @@ class ProcessConsole final : public Console {
   }
 
   void append(std::string_view text) {
-    if (outputFailed_) return;
+    if (outputError_) return;
     out_ += text;
     trackColumn(text);
     if (out_.size() >= kFlushAt) flush();
@@ -256,7 +254,7 @@ class ProcessConsole final : public Console {
   // A write that fails (a closed pipe, a vanished terminal) ends the input too: nobody can
   // see the prompts any more, and the program must not go on asking.
   void flush() {
-    if (!outputFailed_ && !out_.empty() && !backend_->write(out_)) outputFailed_ = true;
+    if (!outputError_ && !out_.empty()) outputError_ = backend_->write(out_);
     out_.clear();
   }
 
@@ -339,7 +337,7 @@ class ProcessConsole final : public Console {
   bool keysEnded_ = false;
 
   std::string out_;
-  bool outputFailed_ = false;
+  std::error_code outputError_;  // the reason the output is gone, once it is
   int column_ = 0;
 
   ScreenState screen_;

@@ -49,7 +49,7 @@ class PosixBackend final : public TerminalBackend {
     }
   }
 
-  bool write(std::string_view bytes) override {
+  std::error_code write(std::string_view bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = ::write(kOut, bytes.data() + done, bytes.size() - done);
@@ -60,10 +60,11 @@ class PosixBackend final : public TerminalBackend {
       } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         awaitReady(kOut, POLLOUT);
       } else {
-        return false;
+        return put < 0 ? std::error_code(errno, std::generic_category())
+                       : std::make_error_code(std::errc::io_error);
       }
     }
-    return true;
+    return {};
   }
 
   bool inputIsTerminal() const override { return inputTerminal_; }

@@ -39,13 +39,16 @@ class WebBackend final : public TerminalBackend {
     return {Input::Ended, 0};
   }
 
-  bool write(std::string_view bytes) override {
+  // The host tells only that the output has gone: its reader went away.
+  std::error_code write(std::string_view bytes) override {
     for (size_t done = 0; done < bytes.size();) {
       const size_t part = std::min<size_t>(bytes.size() - done, INT_MAX);
-      if (webWrite(bytes.data() + done, static_cast<int>(part)) == 0) return false;
+      if (webWrite(bytes.data() + done, static_cast<int>(part)) == 0) {
+        return std::make_error_code(std::errc::broken_pipe);
+      }
       done += part;
     }
-    return true;
+    return {};
   }
 
   bool inputIsTerminal() const override { return terminal_; }

@@ -33,6 +33,24 @@ DWORD waitTime(int milliseconds, Clock::time_point deadline) {
   return milliseconds < 0 ? INFINITE : static_cast<DWORD>(millisecondsUntil(deadline));
 }
 
+// The reason the last write failed, as the C library names it, so that the message about it
+// reads as on the other platforms.
+std::error_code writeError() {
+  switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:             // the reader has closed the pipe
+    case ERROR_PIPE_NOT_CONNECTED:  // and is gone
+      return std::make_error_code(std::errc::broken_pipe);
+    case ERROR_INVALID_HANDLE:  // no standard output at all, or a console gone
+      return std::make_error_code(std::errc::bad_file_descriptor);
+    default:
+      return std::make_error_code(std::errc::io_error);
+  }
+}
+
 void showCursor(HANDLE output, bool shown) {
   CONSOLE_CURSOR_INFO cursor;
   if (GetConsoleCursorInfo(output, &cursor) == 0) return;
@@ -70,23 +88,22 @@ class ConsoleScreen {
     SetConsoleMode(output_, foundMode_);
   }
 
-  // False when the console no longer takes output. A UTF-8 character or a sequence cut at
-  // the end waits for the rest.
-  bool write(std::string_view utf8) {
+  // The reason when the console no longer takes output. A UTF-8 character or a sequence cut
+  // at the end waits for the rest.
+  std::error_code write(std::string_view utf8) {
     held_ += utf8;
     const size_t whole = wholeUtf8Prefix(held_);
     const std::string ready = held_.substr(0, whole);
     held_.erase(0, whole);
     if (sequences_) return put(widen(ready));
-    bool written = true;
     for (const OutputPiece& piece : splitter_.feed(ready)) {
-      if (piece.sequence.final == 0) {
-        written = put(widen(piece.text)) && written;
-      } else {
+      if (piece.sequence.final != 0) {
         carryOut(piece.sequence);
+      } else if (const std::error_code failed = put(widen(piece.text))) {
+        return failed;
       }
     }
-    return written;
+    return {};
   }
 
   std::optional<Console::Size> size() const {
@@ -99,18 +116,18 @@ class ConsoleScreen {
  private:
   HANDLE active() const { return alternate_ != nullptr ? alternate_ : output_; }
 
-  bool put(std::wstring_view wide) {
+  std::error_code put(std::wstring_view wide) {
     size_t done = 0;
     while (done < wide.size()) {
       DWORD put = 0;
       if (WriteConsoleW(active(), wide.data() + done, static_cast<DWORD>(wide.size() - done), &put,
-                        nullptr) == 0 ||
-          put == 0) {
-        return false;
+                        nullptr) == 0) {
+        return writeError();
       }
+      if (put == 0) return std::make_error_code(std::errc::io_error);
       done += put;
     }
-    return true;
+    return {};
   }
 
   void carryOut(const ControlSequence& sequence) {
@@ -261,20 +278,20 @@ class WindowsBackend final : public TerminalBackend {
     return {Input::Bytes, count};
   }
 
-  bool write(std::string_view bytes) override {
+  std::error_code write(std::string_view bytes) override {
     const std::lock_guard<std::mutex> hold(gRecord.lock);
     if (screen_) return screen_->write(bytes);
     size_t done = 0;
     while (done < bytes.size()) {
       DWORD put = 0;
       if (WriteFile(output_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
-                    nullptr) == 0 ||
-          put == 0) {
-        return false;
+                    nullptr) == 0) {
+        return writeError();
       }
+      if (put == 0) return std::make_error_code(std::errc::io_error);
       done += put;
     }
-    return true;
+    return {};
   }
 
   bool inputIsTerminal() const override { return inputConsole_; }

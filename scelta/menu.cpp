@@ -1,7 +1,9 @@
 // The menu of the decision program: judges the choice, refuses the criteria until a
 // problem has been entered, and writes the menu afresh after every choice.
 #include "entry.hpp"
+#include "exit_status.hpp"
 #include "scelta.hpp"
+#include "uso.hpp"
 
 namespace {
 
@@ -53,5 +55,5 @@ int runScelta(Console& console) {
   } catch (const InputEnded&) {
     console.write("\n");  // leave the shell prompt on a line of its own
   }
-  return 0;
+  return closeOutput(console, kUsoScelta.name);
 }

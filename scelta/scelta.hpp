@@ -25,7 +25,8 @@ struct Scelta {
 // Choice 2 judges large values best, choice 3 small ones.
 enum class Problema { massimo, minimo };
 
-// The menu loop; returns the exit status when the user leaves or the input ends.
+// The menu loop until the user leaves or the input ends (output that cannot be written
+// ends it too); then the console is closed and the exit status returned.
 int runScelta(Console& console);
 
 // Choice 1: the counts, the probabilities and the payoffs, then the statistics and listing.

@@ -1,7 +1,9 @@
 // The menu of the sampling program: judges the choice and refuses the steps whose data
 // are missing. It writes the menu afresh after every choice.
 #include "entry.hpp"
+#include "exit_status.hpp"
 #include "urna.hpp"
+#include "uso.hpp"
 
 namespace {
 
@@ -79,5 +81,5 @@ int runUrna(Console& console, const ScreenOpener& openScreen) {
   } catch (const InputEnded&) {
     console.write("\n");  // leave the shell prompt on a line of its own
   }
-  return 0;
+  return closeOutput(console, kUsoUrna.name);
 }

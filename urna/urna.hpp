@@ -39,7 +39,8 @@ struct Urna {
   int32_t num2 = 0;                           // rows of matrix2 in use
 };
 
-// The menu loop; returns the exit status when the user leaves or the input ends.
+// The menu loop until the user leaves or the input ends (output that cannot be written
+// ends it too); then the console is closed and the exit status returned.
 int runUrna(Console& console);
 // The same, drawing the graph on the screens that openScreen gives; the first form has no
 // graphics screen.

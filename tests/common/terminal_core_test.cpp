@@ -1,17 +1,22 @@
 // The console core over a back end that behaves like a terminal in its line mode: lines
-// typed ahead of a key wait stay words, a key is read whole, and a screen state is recorded
-// for the back end and drawn again when the terminal asks.
+// typed ahead of a key wait stay words, a key is read whole, a screen state is recorded and
+// drawn again when the terminal asks, the progress bar keeps the test's time, and an output
+// that fails ends the reading.
 #include "terminal_core.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "escapes.hpp"
 
 namespace {
 
 using Input = TerminalBackend::Input;
+using Clock = std::chrono::steady_clock;
 
 // Outside key waits it hands over one complete line per read, as a terminal's line editing
 // does; in a key wait, the bytes as they were typed.
@@ -25,6 +30,9 @@ class LineTerminal final : public TerminalBackend {
     int redrawsPending = 0;
     int keyWaits = 0;
     bool inKeyWait = false;
+    bool terminal = true;        // false: a pipe on both sides
+    std::error_code writeFails;  // what every write fails with, while set
+    Clock::time_point now{};     // the clock, moved by the test
   };
   explicit LineTerminal(Seen& seen) : seen_(seen) {}
 
@@ -49,12 +57,14 @@ class LineTerminal final : public TerminalBackend {
     seen_.typed.erase(0, take);
     return {Input::Bytes, take};
   }
-  bool write(std::string_view bytes) override {
+  std::error_code write(std::string_view bytes) override {
+    if (seen_.writeFails) return seen_.writeFails;
     seen_.written += bytes;
-    return true;
+    return {};
   }
-  bool inputIsTerminal() const override { return true; }
-  bool outputIsTerminal() const override { return true; }
+  bool inputIsTerminal() const override { return seen_.terminal; }
+  bool outputIsTerminal() const override { return seen_.terminal; }
+  Clock::time_point now() const override { return seen_.now; }
   std::optional<Console::Size> size() const override { return Console::Size{80, 24}; }
   Charset charset() const override { return Charset::Utf8; }
   bool enterKeyWait() override {
@@ -152,6 +162,94 @@ TEST(ConsoleCore, ATerminalIsLeftOnALineOfItsOwnForTheShell) {
     consoleOver(std::make_unique<LineTerminal>(seen))->write(last);
     EXPECT_EQ(seen.written, last.back() == '\n' ? last : last + "\n");
   }
+}
+
+// The bar as drawn at a fraction of the work, 50 cells wide on an 80-column terminal.
+std::string bar(int percent) {
+  const auto filled = static_cast<size_t>(percent / 2);
+  return "\r[" + std::string(filled, '#') + std::string(50 - filled, '.') + "] " +
+         std::to_string(percent) + "%" + esc::kEraseToLineEnd;
+}
+
+struct ProgressCase {
+  const char* name;
+  bool terminal;
+  std::vector<std::pair<int, double>> reports;  // milliseconds from the first, fraction done
+  std::string written;                          // between "\twork" and " done\n"
+  friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ConsoleProgress : public testing::TestWithParam<ProgressCase> {};
+
+// Work after "\twork", then " done": the bar, when there is one, takes the line below and
+// is erased before the text goes on, with the cursor back where the text left off.
+TEST_P(ConsoleProgress, ABarForLongWorkOnATerminalOnlyGoneBeforeTheText) {
+  LineTerminal::Seen seen;
+  seen.terminal = GetParam().terminal;
+  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const Clock::time_point start = seen.now;
+  console->write("\twork");
+  for (const auto& [milliseconds, fraction] : GetParam().reports) {
+    seen.now = start + std::chrono::milliseconds(milliseconds);
+    console->progress(fraction);
+  }
+  console->progressDone();
+  console->write(" done\n");
+  EXPECT_FALSE(console->close());
+  EXPECT_EQ(seen.written, "\twork" + GetParam().written + " done\n");
+}
+
+const std::string kBarErased =
+    std::string("\r") + esc::kEraseToLineEnd + esc::kCursorUp + esc::cursorToColumn(13);
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, ConsoleProgress,
+    testing::Values(ProgressCase{"QuickWork", true, {{0, 0}, {250, 0.5}, {499, 0.99}}, ""},
+                    ProgressCase{"LongWorkRedrawnAtMostTenTimesASecond",
+                                 true,
+                                 {{0, 0}, {500, 0.5}, {599, 0.6}, {600, 0.75}},
+                                 "\n" + bar(50) + bar(75) + kBarErased},
+                    ProgressCase{"LongWorkOnAPipe", false, {{0, 0}, {500, 0.5}, {5000, 0.9}}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleProgressBar, IsErasedBeforeTheNextTextWithoutBeingDone) {
+  LineTerminal::Seen seen;
+  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  console->progress(0);
+  seen.now += std::chrono::seconds(1);
+  console->progress(0.5);
+  console->write("Tabella");
+  EXPECT_FALSE(console->close());
+  EXPECT_EQ(seen.written, bar(50) + "\r" + esc::kEraseToLineEnd + "Tabella\n");
+}
+
+// Nobody sees the prompts any more: nothing more is read or written, and the reason stays
+// for the end of the run, whether the output came back or not.
+TEST(ConsoleOutputFailure, ReadsNothingMoreAndCloseTellsWhy) {
+  LineTerminal::Seen seen;
+  seen.typed = "4\n5\n";
+  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  console->write("scelta: ");
+  EXPECT_EQ(console->readWord(), "4");
+  seen.writeFails = std::make_error_code(std::errc::no_space_on_device);
+  console->write("scelta: ");
+  EXPECT_EQ(console->readWord(), std::nullopt);
+  EXPECT_FALSE(console->waitKey());
+  EXPECT_EQ(seen.typed, "5\n") << "it read on after the output had failed";
+  EXPECT_EQ(seen.keyWaits, 0);
+  seen.writeFails.clear();
+  console->write("more");
+  EXPECT_EQ(console->close(), std::errc::no_space_on_device);
+  EXPECT_EQ(seen.written, "scelta: ");
+}
+
+TEST(ConsoleOutputFailure, OfTheLastBytesIsToldByClose) {
+  LineTerminal::Seen seen;
+  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  console->write("ARRIVEDERCI\n");  // still held when the output goes
+  seen.writeFails = std::make_error_code(std::errc::broken_pipe);
+  EXPECT_EQ(console->close(), std::errc::broken_pipe);
+  EXPECT_EQ(console->close(), std::errc::broken_pipe) << "a second close forgot it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -166,17 +167,16 @@ TEST(CommandLineHelp, FollowsTheLocalesCharacterSet) {
 }
 
 TEST(CommandLineHelp, ThatCannotBeWrittenIsAFailure) {
-  for (const char* program : {URNA_BINARY, SCELTA_BINARY}) {
+  for (const auto& [name, program] : {std::pair{"urna", URNA_BINARY}, {"scelta", SCELTA_BINARY}}) {
     for (const char* option : {"--help", "--version"}) {
-      SCOPED_TRACE(std::string(program) + " " + option);
+      SCOPED_TRACE(std::string(name) + " " + option);
       PipeOptions options;
       options.args = {"-c", std::string("exec \"$0\" ") + option + " >/dev/full", program};
       options.env = childEnvironment({"LC_ALL=C.UTF-8"});
       const PipeResult result = runPiped("/bin/sh", "", options);
       EXPECT_TRUE(result.exitedWith(1)) << result.status;
-      EXPECT_NE(result.err.find(": impossibile scrivere sullo standard output.\n"),
-                std::string::npos)
-          << result.err;
+      EXPECT_EQ(result.err,
+                std::string(name) + ": impossibile scrivere l'output: No space left on device\n");
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -44,12 +45,18 @@ int keyOr(Console& console, int looks) {
   return 0;
 }
 
-// "progress MS": a line under way, then work reporting its progress for that long.
+volatile std::sig_atomic_t gStopWork = 0;
+
+// "progress MS": a line under way, then work reporting its progress for that long; with MS 0,
+// until a SIGUSR1 ends it, so that a test can let it run until it has seen what it awaits.
 int progress(Console& console, int milliseconds) {
+  const bool untilStopped = milliseconds == 0;
+  if (untilStopped) std::signal(SIGUSR1, [](int) { gStopWork = 1; });
   console.write("\twork");
   const auto start = std::chrono::steady_clock::now();
-  const auto length = std::chrono::milliseconds(milliseconds);
-  for (auto now = start; now - start < length; now = std::chrono::steady_clock::now()) {
+  const auto length = std::chrono::milliseconds(untilStopped ? 10000 : milliseconds);
+  for (auto now = start; untilStopped ? gStopWork == 0 : now - start < length;
+       now = std::chrono::steady_clock::now()) {
     console.progress(static_cast<double>((now - start).count()) / length.count());
   }
   console.progressDone();

@@ -1,6 +1,7 @@
 // The process console through a small probe program: the timed key wait, the progress bar
 // and the terminal's facts, on a pseudo-terminal and over pipes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <optional>
@@ -35,7 +36,6 @@ PipeResult piped(const std::vector<std::string>& args) {
   PipeOptions options;
   options.args = args;
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  options.timeout = milliseconds(5000);
   return runPiped(CONSOLE_PROBE, "", options);
 }
 
@@ -63,7 +63,7 @@ TEST(ConsoleKeyFor, AKeyEndsItUnechoed) {
 }
 
 TEST(ConsoleKeyFor, ReturnsAtOnceWhenTheInputIsNoTerminal) {
-  const PipeResult run = piped({"keyfor", "60000"});
+  const PipeResult run = piped({"keyfor", "3600000"});  // an hour, where the harness waits a minute
   EXPECT_TRUE(run.exitedWith(0)) << (run.timedOut ? "it waited" : "");
   EXPECT_EQ(run.out, "ready\npressed\n");
 }
@@ -87,19 +87,23 @@ TEST(ConsoleKeyOr, AKeyEndsItUnechoed) {
   EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
 }
 
+// The work goes on until the bar has been seen, however long that takes here; when the
+// bar comes and how often it is drawn are the console core's tests, on a clock of their own.
 TEST(ConsoleProgress, LongWorkDrawsABarBelowTheLineAndErasesIt) {
-  const ProbeRun run = onTerminal({"progress", "1500"});
-  EXPECT_TRUE(exitedNormally(run.status));
+  PtyOptions options;
+  options.args = {"progress", "0"};
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  PtySession pty(CONSOLE_PROBE, options);
+  ASSERT_TRUE(pty.expect("%\x1b[K")) << "no bar";
+  pty.signal(SIGUSR1);
+  ASSERT_TRUE(exitedNormally(pty.waitExit()));
+  pty.readFor(milliseconds(100));
+  const std::string& out = pty.output();
   // "\twork" leaves the cursor at column 13; the bar goes on the next line and, when
   // erased, the cursor goes back up to that column.
-  ASSERT_TRUE(run.out.starts_with("\twork\r\n\r[")) << run.out;
-  EXPECT_NE(run.out.find("%\x1b[K"), std::string::npos);
-  EXPECT_TRUE(run.out.ends_with("\r\x1b[K\x1b[A\x1b[13G done\r\n")) << run.out;
-}
-
-TEST(ConsoleProgress, QuickWorkDrawsNothing) {
-  const ProbeRun run = onTerminal({"progress", "50"});
-  EXPECT_EQ(run.out, "\twork done\r\n");
+  EXPECT_TRUE(out.starts_with("\twork\r\n\r[")) << out;
+  EXPECT_TRUE(out.ends_with("\r\x1b[K\x1b[A\x1b[13G done\r\n")) << out;
+  EXPECT_TRUE(sameMode(pty.mode(), pty.initialMode()));
 }
 
 TEST(ConsoleProgress, NothingWhenTheOutputIsNoTerminal) {

@@ -1,5 +1,5 @@
 // Both programs against hostile input and terminal events: signals at a prompt and in a key
-// wait, Ctrl-Z, huge lines, NUL bytes and broken UTF-8, and a reader that goes away.
+// wait, Ctrl-Z, huge lines, NUL bytes and broken UTF-8, and output that cannot be written.
 // Every case ends with the process gone within a bound and the terminal's mode as found.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,11 +23,14 @@ struct Program {
   const char* refusalMarker;
   const char* leave;  // the last choice
   const char* farewell;
+  const char* dialogue;  // a whole run through every step, to the farewell
 };
 
-const Program kUrna{"urna", URNA_BINARY, "scelta: ", "4\n", "FREQUENZE !!!", "5\n", "GRAZIE !!!"};
-const Program kScelta{"scelta",      SCELTA_BINARY, "scelta: ",   "2\n",
-                      "alterantive", "4\n",         "Arrivederci"};
+const Program kUrna{"urna",          URNA_BINARY, "scelta: ",   "4\n",
+                    "FREQUENZE !!!", "5\n",       "GRAZIE !!!", "1 4 1 2 3 4 2 2 3 4 5\n"};
+const Program kScelta{
+    "scelta",      SCELTA_BINARY, "scelta: ",    "2\n",
+    "alterantive", "4\n",         "Arrivederci", "1 2 0.5 0.5 2 10 15 20 15 2 1 3 1 4\n"};
 
 struct SignalCase {
   const char* name;
@@ -126,7 +129,7 @@ TEST_P(HostileInput, IsRefusedAndTheProgramStillEnds) {
   const auto& [program, c] = GetParam();
   PipeOptions options;
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  options.timeout = std::chrono::milliseconds(60000);
+  options.timeout = std::chrono::minutes(10);  // megabytes under a sanitizer take seconds
   const PipeResult run = runPiped(program->binary, c.input + "\n" + program->leave, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_TRUE(run.exitedWith(0)) << run.status;
@@ -190,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReaderGoesAway : public testing::TestWithParam<const Program*> {};
 
-// Refused menu entries for ever, and a reader that takes one byte and goes.
+// Refused menu entries for ever, and a reader that takes one byte and goes: with SIGPIPE
+// at its default the signal ends the program, as it ends any filter; ignored, the failed
+// write does.
 TEST_P(ReaderGoesAway, TheProgramEndsAtOnce) {
   std::string input;
   for (int i = 0; i < 500000; ++i) input += "9\n";
@@ -202,12 +207,65 @@ TEST_P(ReaderGoesAway, TheProgramEndsAtOnce) {
     options.ignoreSigpipe = ignoreSigpipe;
     const PipeResult run = runPiped(GetParam()->binary, input, options);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_TRUE(ignoreSigpipe ? run.exitedWith(0) : run.killedBy(SIGPIPE)) << run.status;
+    EXPECT_TRUE(ignoreSigpipe ? run.exitedWith(1) : run.killedBy(SIGPIPE)) << run.status;
     EXPECT_LT(run.inputTaken, input.size()) << "it went on reading the whole input";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReaderGoesAway, testing::Values(&kUrna, &kScelta),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+struct UnwrittenCase {
+  const char* name;
+  Output output;
+  const char* reason;  // as the system gives it
+  friend void PrintTo(const UnwrittenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnwrittenOutput : public testing::TestWithParam<std::tuple<const Program*, UnwrittenCase>> {};
+
+// The menu cannot be written: the program says why in one line and ends with status 1
+// before it reads a byte, so the input still holds every word.
+TEST_P(UnwrittenOutput, IsAFailureToldInOneLineAndNothingMoreIsRead) {
+  const auto& [program, c] = GetParam();
+  PipeOptions options;
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  options.output = c.output;
+  options.ignoreSigpipe = true;
+  options.inputFromFile = true;
+  const PipeResult run = runPiped(program->binary, program->dialogue, options);
+  EXPECT_TRUE(run.exitedWith(1)) << run.status;
+  EXPECT_EQ(run.err,
+            std::string(program->name) + ": impossibile scrivere l'output: " + c.reason + "\n");
+  EXPECT_EQ(run.inputTaken, 0u) << "it read on after the output had failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwrittenOutput,
+    testing::Combine(
+        testing::Values(&kUrna, &kScelta),
+        testing::Values(UnwrittenCase{"FullDisk", Output::DevFull, "No space left on device"},
+                        UnwrittenCase{"ReaderGone", Output::ReaderGone, "Broken pipe"},
+                        UnwrittenCase{"OutputClosed", Output::Closed, "Bad file descriptor"})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param)->name) + std::get<1>(info.param).name;
+    });
+
+class WholeDialogue : public testing::TestWithParam<const Program*> {};
+
+TEST_P(WholeDialogue, WrittenToAFileEndsWithStatusZeroAndTheBytesOfAPipe) {
+  PipeOptions options;
+  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  const PipeResult piped = runPiped(GetParam()->binary, GetParam()->dialogue, options);
+  options.output = Output::File;
+  const PipeResult toFile = runPiped(GetParam()->binary, GetParam()->dialogue, options);
+  EXPECT_TRUE(toFile.exitedWith(0)) << toFile.status;
+  EXPECT_EQ(toFile.err, "");
+  EXPECT_TRUE(toFile.out.ends_with(GetParam()->farewell)) << toFile.out;
+  EXPECT_EQ(toFile.out, piped.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WholeDialogue, testing::Values(&kUrna, &kScelta),
                          [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace

@@ -98,6 +98,4 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"InsideAWordWithoutLineBreak", "1 3 2 1 3 2 5x", kMenu + kMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Whoever reads the output goes away while the input goes on: the program must end, not
-// keep answering prompts nobody sees.
 }  // namespace

@@ -75,16 +75,13 @@ struct GraphRun {
     return *pty;
   }
 
-  // Answers the key waits that follow, one key each. Two waits in a row show nothing between
-  // them, so each key is typed only once the one before has been read, and the program has
-  // had a moment to start its next wait: every run then receives the same bytes.
+  // Answers the key waits that follow, one key each: the keys are typed together while the
+  // first wait is on, so the terminal echoes none of them, whatever the program's pace, and
+  // each wait takes one. Every run then receives the same bytes.
   void answerKeyWaits(int count) {
-    for (int k = 0; k < count; ++k) {
-      ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "missing key wait " << k + 1;
-      pty->type(" ");
-      ASSERT_TRUE(keyRead()) << "key " << k + 1 << " not read";
-      std::this_thread::sleep_for(milliseconds(50));
-    }
+    ASSERT_TRUE(pty->waitForMode(keyWaitMode)) << "no key wait";
+    pty->type(std::string(static_cast<size_t>(count), ' '));
+    ASSERT_TRUE(keyRead()) << "the keys were not all read";
   }
 
   // Whether nothing typed is left for the program to read.
@@ -216,7 +213,7 @@ class XServer {
         execve(XVFB_BINARY, exec.argv(), exec.envp());
         _exit(127);
       }
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto deadline = std::chrono::steady_clock::now() + PtySession::kPatience;
       while (std::chrono::steady_clock::now() < deadline) {
         if (exists("/tmp/.X11-unix/X" + std::to_string(display_)) && locksDisplay(pid)) {
           pid_ = pid;
@@ -270,7 +267,9 @@ class FakeKeyboard {
         dlsym(xtst_, "XTestFakeKeyEvent"));
     motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
         dlsym(xtst_, "XTestFakeMotionEvent"));
-    if (!open_ || !close_ || !sync_ || !code_ || !key_ || !motion_) return;
+    root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
+    query_ = reinterpret_cast<QueryPointer>(dlsym(x11_, "XQueryPointer"));
+    if (!open_ || !close_ || !sync_ || !code_ || !key_ || !motion_ || !root_ || !query_) return;
     display_ = open_(display.c_str());
   }
   ~FakeKeyboard() {
@@ -285,6 +284,23 @@ class FakeKeyboard {
   void pointAt(int x, int y) {
     motion_(display_, -1, x, y, 0);
     sync_(display_, 0);
+  }
+  // Whether a window is shown under the pointer, waiting for one as long as a loaded machine
+  // may take to map it: the keys typed then reach it.
+  bool windowUnderPointer() {
+    const auto deadline = std::chrono::steady_clock::now() + PtySession::kPatience;
+    for (;;) {
+      unsigned long root = 0;
+      unsigned long child = 0;
+      int rootX = 0, rootY = 0, x = 0, y = 0;
+      unsigned mask = 0;
+      if (query_(display_, root_(display_), &root, &child, &rootX, &rootY, &x, &y, &mask) != 0 &&
+          child != 0) {
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
   }
   // One press and release of the key with the given X keysym.
   void tap(unsigned long keysym) {
@@ -304,6 +320,10 @@ class FakeKeyboard {
   unsigned char (*code_)(void*, unsigned long) = nullptr;
   int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
   int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+  unsigned long (*root_)(void*) = nullptr;
+  using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*,
+                               int*, int*, unsigned*);
+  QueryPointer query_ = nullptr;
 };
 
 TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
@@ -316,10 +336,10 @@ TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
   run.start(environment({"DISPLAY=" + server.display()}));
   run.reachGraph();
   std::optional<PtySession>& pty = run.pty;
-  pty->readFor(milliseconds(300));  // the window is up and painted
   ASSERT_EQ(pty->output().find(kAlternateScreenOn, run.graphStart), std::string::npos)
       << "the graph went to the terminal, not to the window";
   keyboard.pointAt(400, 300);  // the middle of the 800 x 600 screen, inside the window
+  ASSERT_TRUE(keyboard.windowUnderPointer()) << "the window was never shown";
   // Shift, Ctrl, Alt, AltGr and the logo key, each pressed and released alone.
   for (const unsigned long modifier : {0xffe1ul, 0xffe3ul, 0xffe9ul, 0xfe03ul, 0xffebul}) {
     SCOPED_TRACE(modifier);

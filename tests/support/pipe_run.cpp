@@ -1,5 +1,5 @@
 // The pipe harness: fork, exec, then one poll loop that feeds the input and gathers the
-// output until both output pipes end, and a bounded wait for the exit status.
+// output until the output pipes end, a bounded wait for the exit status, then the files.
 #include "pipe_run.hpp"
 
 #include <fcntl.h>
@@ -58,6 +58,36 @@ void drain(int& fd, short revents, std::string& text) {
   }
 }
 
+// An unnamed regular file holding the bytes, its offset at the start; -1 when none can be made.
+int fileWith(std::string_view bytes) {
+  char name[] = "/tmp/pipe_run_XXXXXX";
+  const int fd = mkostemp(name, O_CLOEXEC);
+  if (fd < 0) return -1;
+  unlink(name);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put <= 0) {
+      close(fd);
+      return -1;
+    }
+    done += static_cast<size_t>(put);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// The whole content of a regular file, from its start.
+std::string contentOf(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+    if (got <= 0) return text;
+    text.append(buffer, static_cast<size_t>(got));
+    at += got;
+  }
+}
+
 }  // namespace
 
 bool PipeResult::exitedWith(int code) const {
@@ -69,9 +99,21 @@ bool PipeResult::killedBy(int sig) const {
 
 PipeResult runPiped(const std::string& program, std::string_view input,
                     const PipeOptions& options) {
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2];
+  const bool outputPiped = options.output == Output::Pipe || options.output == Output::ReaderGone;
+  if ((!options.inputFromFile && pipe2(in, O_CLOEXEC) != 0) ||
+      (outputPiped && pipe2(out, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe2 failed");
+  }
+  if (options.inputFromFile && (in[0] = fileWith(input)) < 0) {
+    throw std::runtime_error("no file for the input");
+  }
+  if (options.output == Output::ReaderGone) closeFd(out[0]);  // nobody will ever read it
+  if (options.output == Output::File && (out[1] = fileWith("")) < 0) {
+    throw std::runtime_error("no file for the output");
+  }
+  if (options.output == Output::DevFull && (out[1] = open("/dev/full", O_WRONLY | O_CLOEXEC)) < 0) {
+    throw std::runtime_error("no /dev/full");
   }
   const ExecArrays exec(program, options.args, options.env);
   const IgnoreSigpipe quiet;
@@ -81,18 +123,23 @@ PipeResult runPiped(const std::string& program, std::string_view input,
     resetSignalsForExec();
     if (options.ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
     dup2(in[0], 0);
-    dup2(out[1], 1);
+    if (options.output == Output::Closed) {
+      close(1);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     execve(program.c_str(), exec.argv(), exec.envp());
     _exit(127);
   }
-  close(in[0]);
-  close(out[1]);
+  const int inputFile = options.inputFromFile ? in[0] : -1;
+  if (!options.inputFromFile) close(in[0]);
+  if (options.output != Output::File) closeFd(out[1]);
   close(err[1]);
   int toChild = in[1];
   int fromChild = out[0];
   int errors = err[0];
-  fcntl(toChild, F_SETFL, O_NONBLOCK);
+  if (toChild >= 0) fcntl(toChild, F_SETFL, O_NONBLOCK);
 
   PipeResult result;
   const auto deadline = Clock::now() + options.timeout;
@@ -125,6 +172,14 @@ PipeResult runPiped(const std::string& program, std::string_view input,
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (inputFile >= 0) {
+    result.inputTaken = static_cast<size_t>(lseek(inputFile, 0, SEEK_CUR));
+    close(inputFile);
+  }
+  if (options.output == Output::File) {
+    result.out = contentOf(out[1]);
+    close(out[1]);
   }
   return result;
 }

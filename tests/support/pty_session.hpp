@@ -28,7 +28,8 @@ struct PtyOptions {
 class PtySession {
  public:
   using Duration = std::chrono::milliseconds;
-  static constexpr Duration kPatience{10000};  // long enough for a loaded sanitizer build
+  // Far beyond what a loaded sanitizer build on a slow machine takes for any step.
+  static constexpr Duration kPatience{60000};
 
   explicit PtySession(const std::string& program, const PtyOptions& options = {});
   ~PtySession();  // a program still running is killed

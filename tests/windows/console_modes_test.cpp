@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +20,19 @@ DWORD modeOf(HANDLE handle) {
   DWORD mode = 0;
   GetConsoleMode(handle, &mode);
   return mode;
+}
+
+// Whether the console's screen shows the text anywhere.
+bool screenShows(HANDLE output, std::wstring_view text) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(output, &info) == 0) return false;
+  std::wstring cells(static_cast<size_t>(info.dwSize.X) * static_cast<size_t>(info.dwSize.Y), L' ');
+  DWORD read = 0;
+  if (ReadConsoleOutputCharacterW(output, cells.data(), static_cast<DWORD>(cells.size()),
+                                  COORD{0, 0}, &read) == 0) {
+    return false;
+  }
+  return std::wstring_view(cells.data(), read).find(text) != std::wstring_view::npos;
 }
 
 // Ctrl-Break and closing the console window go through the same handler; wine delivers
@@ -54,15 +68,17 @@ TEST(ConsoleModes, CtrlCAtTheMenuLeavesThemAsFound) {
   ASSERT_NE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                            &startup, &process),
             0);
-  bool changed = false;
-  for (int i = 0; i < 100 && !changed; ++i) {
-    Sleep(50);
-    changed = modeOf(output) != outputFound;
+  // At its menu, however long the start takes here: by then its handler is in place.
+  bool atMenu = false;
+  for (int i = 0; i < 3000 && !atMenu; ++i) {
+    Sleep(20);
+    atMenu = screenShows(output, L"scelta:");
   }
-  EXPECT_TRUE(changed) << "the program never switched the console's mode";
-  Sleep(200);  // at its menu, reading
+  if (!atMenu) TerminateProcess(process.hProcess, 1);
+  ASSERT_TRUE(atMenu) << "the menu never came";
+  EXPECT_NE(modeOf(output), outputFound) << "the program never switched the console's mode";
   GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-  const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+  const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
   if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   EXPECT_EQ(waited, WAIT_OBJECT_0) << "Ctrl-C did not end the program";
   EXPECT_EQ(modeOf(output), outputFound);

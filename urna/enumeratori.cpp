@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "statistiche.hpp"
 #include "urna.hpp"
@@ -134,6 +136,28 @@ template Combinazione apriCombinazione<Controllato>(const float*, int, int);
 template size_t prossimiBlocco<Diretto>(Combinazione&, float*, size_t);
 template size_t prossimiBlocco<Controllato>(Combinazione&, float*, size_t);
 
+// Fewer population values than positions: most means of a batch repeat, so the squared
+// deviations of each value from a mean are kept by the bits of the mean in a small cache,
+// given up once most lookups miss.
+struct Deviazioni {
+  static constexpr int kBitCache = 10;
+  static constexpr size_t kRighe = size_t{1} << kBitCache;
+  Deviazioni(int N, int L)
+      : T(static_cast<size_t>(N) * L), cache(kRighe * N), chiave(kRighe), pieno(kRighe) {}
+
+  std::vector<double> T;      // squared deviations of each population value from each mean
+  std::vector<double> cache;  // rows of N deviations, by a hash of the mean's bits
+  std::vector<uint32_t> chiave;  // the bits of each row's mean
+  std::vector<uint8_t> pieno;    // whether the row holds one
+  bool usaCache = true;
+  int64_t cercati = 0, mancati = 0;
+};
+
+Odometro::Odometro() = default;
+Odometro::Odometro(Odometro&&) noexcept = default;
+Odometro& Odometro::operator=(Odometro&&) noexcept = default;
+Odometro::~Odometro() = default;
+
 namespace {
 
 // The shared positions to their next values, and their running sums from the first change.
@@ -180,23 +204,24 @@ void lotto(Odometro& o, float* medie, float* var) {
   if (N < o.n) {
     // Fewer population values than positions: the squared deviations of each value from a
     // mean are formed once per mean, and once per distinct mean while most means repeat.
-    double* T = o.T.data();
-    if (o.usaCache) {
+    Deviazioni& d = *o.deviazioni;
+    double* T = d.T.data();
+    if (d.usaCache) {
       for (int k = 0; k < L; ++k) {
         uint32_t bits = 0;
         std::memcpy(&bits, &m[k], sizeof bits);
-        const size_t h = (bits * 0x9E3779B1u) >> (32 - Odometro::kBitCache);
-        double* row = o.cache.data() + h * N;
-        if (!o.pieno[h] || o.chiave[h] != bits) {
-          ++o.mancati;
+        const size_t h = (bits * 0x9E3779B1u) >> (32 - Deviazioni::kBitCache);
+        double* row = d.cache.data() + h * N;
+        if (!d.pieno[h] || d.chiave[h] != bits) {
+          ++d.mancati;
           for (int i = 0; i < N; ++i) row[i] = termineVarianza(pop[i], m[k], dn);
-          o.chiave[h] = bits;
-          o.pieno[h] = 1;
+          d.chiave[h] = bits;
+          d.pieno[h] = 1;
         }
         for (int i = 0; i < N; ++i) T[static_cast<size_t>(i) * L + k] = row[i];
       }
-      o.cercati += L;
-      if (o.cercati >= 8192 && o.mancati * 2 > o.cercati) o.usaCache = false;
+      d.cercati += L;
+      if (d.cercati >= 8192 && d.mancati * 2 > d.cercati) d.usaCache = false;
     } else {
       for (int i = 0; i < N; ++i) {
         double* t = T + static_cast<ptrdiff_t>(i) * L;
@@ -262,12 +287,7 @@ Odometro apriOdometro(const float* pop, int N, int n) {
     }
   }
   o.somme.resize(o.L);
-  if (N < n) {
-    o.T.resize(static_cast<size_t>(N) * o.L);
-    o.cache.resize((size_t{1} << Odometro::kBitCache) * N);
-    o.chiave.resize(size_t{1} << Odometro::kBitCache);
-    o.pieno.resize(size_t{1} << Odometro::kBitCache);
-  }
+  if (N < n) o.deviazioni = std::make_unique<Deviazioni>(N, o.L);
   return o;
 }
 

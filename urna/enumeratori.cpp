@@ -150,7 +150,7 @@ struct Deviazioni {
   std::vector<uint32_t> chiave;  // the bits of each row's mean
   std::vector<uint8_t> pieno;    // whether the row holds one
   bool usaCache = true;
-  int64_t cercati = 0, mancati = 0;
+  int64_t cercati = 0, mancati = 0;  // lookups so far, and those that missed
 };
 
 Odometro::Odometro() = default;

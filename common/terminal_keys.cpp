@@ -111,57 +111,13 @@ void KeyDecoder::emit(KeyPress key, std::vector<KeyPress>& keys) {
 void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
   switch (state_) {
     case State::Ground:
-      if (byte == 0x1b) {
-        state_ = State::Escape;
-      } else if (!utf8_ || byte < 0x80) {
-        emit(character(byte), keys);
-      } else if (utf8::sequenceLength(byte) > 1) {
-        state_ = State::Utf8;
-        length_ = utf8::sequenceLength(byte);
-        more_ = length_ - 1;
-        code_ = utf8::leadBits(byte, length_);
-      } else {
-        emit(named(Name::Other), keys);  // a byte no UTF-8 character starts with
-      }
+      takeFirst(byte, keys);
       return;
     case State::Escape:
-      if (byte == '[') {
-        state_ = State::Csi;
-        param_ = 0;
-        paramCount_ = 0;
-      } else if (byte == 'O') {
-        state_ = State::Ss3;
-      } else if (byte == 0x1b) {
-        alt_ = true;  // ESC ESC: Alt with the Escape key or with the sequence that follows
-      } else {
-        alt_ = true;
-        state_ = State::Ground;
-        take(byte, keys);
-      }
+      takeAfterEscape(byte, keys);
       return;
     case State::Csi:
-      if (byte >= '0' && byte <= '9') {
-        if (paramCount_ == 0) paramCount_ = 1;
-        if (paramCount_ == 1) param_ = std::min(param_ * 10 + (byte - '0'), 100000);
-      } else if (byte == ';') {
-        paramCount_ = std::max(paramCount_, 1) + 1;
-      } else if (byte == '[' && paramCount_ == 0) {
-        state_ = State::ConsoleFunction;  // the Linux console's ESC [ [ A for F1
-      } else if (byte >= 0x20 && byte <= 0x3F) {
-        // private markers and intermediates name no key of their own
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        KeyPress key;
-        if (byte == '~') {
-          key = tildeKey(param_);
-        } else if (!letterKey(static_cast<char>(byte), key)) {
-          key = named(Name::Other);
-        }
-        emit(key, keys);
-      } else {
-        // A sequence broken off by a byte that cannot be in it: that byte starts anew.
-        emit(named(Name::Other), keys);
-        take(byte, keys);
-      }
+      takeInSequence(byte, keys);
       return;
     case State::ConsoleFunction:
       emit(byte >= 'A' && byte <= 'E' ? function(byte - 'A' + 1) : named(Name::Other), keys);
@@ -173,16 +129,76 @@ void KeyDecoder::take(unsigned char byte, std::vector<KeyPress>& keys) {
       return;
     }
     case State::Utf8:
-      if (!utf8::isContinuation(byte)) {
-        emit(named(Name::Other), keys);  // a character cut short
-        take(byte, keys);
-        return;
-      }
-      code_ = (code_ << 6) | (byte & 0x3F);
-      if (--more_ == 0) {
-        emit(utf8::isCharacter(code_, length_) ? character(code_) : named(Name::Other), keys);
-      }
+      takeContinuation(byte, keys);
       return;
+  }
+}
+
+void KeyDecoder::takeFirst(unsigned char byte, std::vector<KeyPress>& keys) {
+  if (byte == 0x1b) {
+    state_ = State::Escape;
+  } else if (!utf8_ || byte < 0x80) {
+    emit(character(byte), keys);
+  } else if (utf8::sequenceLength(byte) > 1) {
+    state_ = State::Utf8;
+    length_ = utf8::sequenceLength(byte);
+    more_ = length_ - 1;
+    code_ = utf8::leadBits(byte, length_);
+  } else {
+    emit(named(Name::Other), keys);  // a byte no UTF-8 character starts with
+  }
+}
+
+void KeyDecoder::takeAfterEscape(unsigned char byte, std::vector<KeyPress>& keys) {
+  if (byte == '[') {
+    state_ = State::Csi;
+    param_ = 0;
+    paramCount_ = 0;
+  } else if (byte == 'O') {
+    state_ = State::Ss3;
+  } else if (byte == 0x1b) {
+    alt_ = true;  // ESC ESC: Alt with the Escape key or with the sequence that follows
+  } else {
+    alt_ = true;
+    state_ = State::Ground;
+    take(byte, keys);
+  }
+}
+
+void KeyDecoder::takeInSequence(unsigned char byte, std::vector<KeyPress>& keys) {
+  if (byte >= '0' && byte <= '9') {
+    if (paramCount_ == 0) paramCount_ = 1;
+    if (paramCount_ == 1) param_ = std::min(param_ * 10 + (byte - '0'), 100000);
+  } else if (byte == ';') {
+    paramCount_ = std::max(paramCount_, 1) + 1;
+  } else if (byte == '[' && paramCount_ == 0) {
+    state_ = State::ConsoleFunction;  // the Linux console's ESC [ [ A for F1
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    // private markers and intermediates name no key of their own
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    KeyPress key;
+    if (byte == '~') {
+      key = tildeKey(param_);
+    } else if (!letterKey(static_cast<char>(byte), key)) {
+      key = named(Name::Other);
+    }
+    emit(key, keys);
+  } else {
+    // A sequence broken off by a byte that cannot be in it: that byte starts anew.
+    emit(named(Name::Other), keys);
+    take(byte, keys);
+  }
+}
+
+void KeyDecoder::takeContinuation(unsigned char byte, std::vector<KeyPress>& keys) {
+  if (!utf8::isContinuation(byte)) {
+    emit(named(Name::Other), keys);  // a character cut short
+    take(byte, keys);
+    return;
+  }
+  code_ = (code_ << 6) | (byte & 0x3F);
+  if (--more_ == 0) {
+    emit(utf8::isCharacter(code_, length_) ? character(code_) : named(Name::Other), keys);
   }
 }
 

@@ -49,7 +49,12 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, ConsoleFunction, Ss3, Utf8 };
+  // One byte, by the state it comes in.
   void take(unsigned char byte, std::vector<KeyPress>& keys);
+  void takeFirst(unsigned char byte, std::vector<KeyPress>& keys);         // of a key
+  void takeAfterEscape(unsigned char byte, std::vector<KeyPress>& keys);   // after ESC alone
+  void takeInSequence(unsigned char byte, std::vector<KeyPress>& keys);    // after ESC [
+  void takeContinuation(unsigned char byte, std::vector<KeyPress>& keys);  // of a UTF-8 character
   void emit(KeyPress key, std::vector<KeyPress>& keys);
 
   bool utf8_;

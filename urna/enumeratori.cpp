@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "statistiche.hpp"
 #include "urna.hpp"
@@ -134,6 +136,28 @@ template Combinazione apriCombinazione<Controllato>(const float*, int, int);
 template size_t prossimiBlocco<Diretto>(Combinazione&, float*, size_t);
 template size_t prossimiBlocco<Controllato>(Combinazione&, float*, size_t);
 
+// Fewer population values than positions: most means of a batch repeat, so the squared
+// deviations of each value from a mean are kept by the bits of the mean in a small cache,
+// given up once most lookups miss.
+struct Deviazioni {
+  static constexpr int kBitCache = 10;
+  static constexpr size_t kRighe = size_t{1} << kBitCache;
+  Deviazioni(int N, int L)
+      : T(static_cast<size_t>(N) * L), cache(kRighe * N), chiave(kRighe), pieno(kRighe) {}
+
+  std::vector<double> T;         // squared deviations of each population value from each mean
+  std::vector<double> cache;     // rows of N deviations, by a hash of the mean's bits
+  std::vector<uint32_t> chiave;  // the bits of each row's mean
+  std::vector<uint8_t> pieno;    // whether the row holds one
+  bool usaCache = true;
+  int64_t cercati = 0, mancati = 0;  // lookups so far, and those that missed
+};
+
+Odometro::Odometro() = default;
+Odometro::Odometro(Odometro&&) noexcept = default;
+Odometro& Odometro::operator=(Odometro&&) noexcept = default;
+Odometro::~Odometro() = default;
+
 namespace {
 
 // The shared positions to their next values, and their running sums from the first change.
@@ -145,9 +169,9 @@ void avanzaPrefisso(Odometro& o) {
   sommeParziali<Stretto>(o.pop, o.r.data(), o.P.data(), p, o.pre);
 }
 
-// One batch: o.L means, and the variances when `var` is not null.
+// The means of one batch, o.L of them.
 template <class Stretto>
-void lotto(Odometro& o, float* medie, float* var) {
+void medieLotto(Odometro& o, float* medie) {
   const Stretto stretto;
   const int N = o.N;
   const int L = o.L;
@@ -166,67 +190,96 @@ void lotto(Odometro& o, float* medie, float* var) {
       for (int c = N - 1; c >= 0; --c) out[c] = stretto(double{pop[c]} + base);
     }
   }
-  float* m = medie;
-  for (int k = 0; k < L; ++k) m[k] = stretto(double{sum[k]} / dn);
+  for (int k = 0; k < L; ++k) medie[k] = stretto(double{sum[k]} / dn);
   if (o.primo) {
-    m[0] = pop[0];  // the first sample's mean is the value itself, not a sum
+    medie[0] = pop[0];  // the first sample's mean is the value itself, not a sum
     o.primo = false;
   }
-  if (var == nullptr) return;
+}
 
-  float* v = var;
-  std::fill(v, v + L, 0.0f);
-  const int* cifre = o.cifre.data();
-  if (N < o.n) {
-    // Fewer population values than positions: the squared deviations of each value from a
-    // mean are formed once per mean, and once per distinct mean while most means repeat.
-    double* T = o.T.data();
-    if (o.usaCache) {
-      for (int k = 0; k < L; ++k) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &m[k], sizeof bits);
-        const size_t h = (bits * 0x9E3779B1u) >> (32 - Odometro::kBitCache);
-        double* row = o.cache.data() + h * N;
-        if (!o.pieno[h] || o.chiave[h] != bits) {
-          ++o.mancati;
-          for (int i = 0; i < N; ++i) row[i] = termineVarianza(pop[i], m[k], dn);
-          o.chiave[h] = bits;
-          o.pieno[h] = 1;
-        }
-        for (int i = 0; i < N; ++i) T[static_cast<size_t>(i) * L + k] = row[i];
+// The squared deviations of every population value from each of the L means `m`, into
+// d.T, value after value: from the cache while it pays, else each formed anew.
+void deviazioniLotto(Deviazioni& d, const float* pop, int N, const float* m, int L, double dn) {
+  double* T = d.T.data();
+  if (d.usaCache) {
+    for (int k = 0; k < L; ++k) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &m[k], sizeof bits);
+      const size_t h = (bits * 0x9E3779B1u) >> (32 - Deviazioni::kBitCache);
+      double* row = d.cache.data() + h * N;
+      if (!d.pieno[h] || d.chiave[h] != bits) {
+        ++d.mancati;
+        for (int i = 0; i < N; ++i) row[i] = termineVarianza(pop[i], m[k], dn);
+        d.chiave[h] = bits;
+        d.pieno[h] = 1;
       }
-      o.cercati += L;
-      if (o.cercati >= 8192 && o.mancati * 2 > o.cercati) o.usaCache = false;
-    } else {
-      for (int i = 0; i < N; ++i) {
-        double* t = T + static_cast<ptrdiff_t>(i) * L;
-        const double x = pop[i];
-        for (int k = 0; k < L; ++k) t[k] = termineVarianza(x, m[k], dn);
-      }
+      for (int i = 0; i < N; ++i) T[static_cast<size_t>(i) * L + k] = row[i];
     }
-    for (int s = 0; s < o.pre; ++s) {
-      const double* t = T + static_cast<ptrdiff_t>(o.r[s]) * L;
-      for (int k = 0; k < L; ++k) v[k] = stretto(t[k] + double{v[k]});
-    }
-    for (int t = 0; t < o.coda; ++t) {
-      const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
-      for (int k = 0; k < L; ++k) {
-        v[k] = stretto(T[static_cast<size_t>(c[k]) * L + k] + double{v[k]});
-      }
-    }
+    d.cercati += L;
+    if (d.cercati >= 8192 && d.mancati * 2 > d.cercati) d.usaCache = false;
   } else {
-    for (int s = 0; s < o.pre; ++s) {
-      const double x = pop[o.r[s]];
-      for (int k = 0; k < L; ++k) {
-        v[k] = stretto(termineVarianza(x, m[k], dn) + double{v[k]});
-      }
+    for (int i = 0; i < N; ++i) {
+      double* t = T + static_cast<ptrdiff_t>(i) * L;
+      const double x = pop[i];
+      for (int k = 0; k < L; ++k) t[k] = termineVarianza(x, m[k], dn);
     }
-    for (int t = 0; t < o.coda; ++t) {
-      const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
-      for (int k = 0; k < L; ++k) {
-        v[k] = stretto(termineVarianza(pop[c[k]], m[k], dn) + double{v[k]});
-      }
+  }
+}
+
+// Adds each position's squared deviation to the batch's variances `v`, the shared positions
+// first, taking them from the table T of deviazioniLotto.
+template <class Stretto>
+void sommaDeviazioni(const Odometro& o, const double* T, float* v) {
+  const Stretto stretto;
+  const int L = o.L;
+  for (int s = 0; s < o.pre; ++s) {
+    const double* t = T + static_cast<ptrdiff_t>(o.r[s]) * L;
+    for (int k = 0; k < L; ++k) v[k] = stretto(t[k] + double{v[k]});
+  }
+  const int* cifre = o.cifre.data();
+  for (int t = 0; t < o.coda; ++t) {
+    const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
+    for (int k = 0; k < L; ++k) {
+      v[k] = stretto(T[static_cast<size_t>(c[k]) * L + k] + double{v[k]});
     }
+  }
+}
+
+// The same sums with each squared deviation formed where it is added: with as many
+// population values as positions, or more, few means repeat.
+template <class Stretto>
+void sommaTermini(const Odometro& o, const float* m, float* v) {
+  const Stretto stretto;
+  const int L = o.L;
+  const float* pop = o.pop;
+  const double dn = o.dn;
+  for (int s = 0; s < o.pre; ++s) {
+    const double x = pop[o.r[s]];
+    for (int k = 0; k < L; ++k) {
+      v[k] = stretto(termineVarianza(x, m[k], dn) + double{v[k]});
+    }
+  }
+  const int* cifre = o.cifre.data();
+  for (int t = 0; t < o.coda; ++t) {
+    const int* c = cifre + static_cast<ptrdiff_t>(t) * L;
+    for (int k = 0; k < L; ++k) {
+      v[k] = stretto(termineVarianza(pop[c[k]], m[k], dn) + double{v[k]});
+    }
+  }
+}
+
+// One batch: o.L means, and the variances when `var` is not null.
+template <class Stretto>
+void lotto(Odometro& o, float* medie, float* var) {
+  medieLotto<Stretto>(o, medie);
+  if (var == nullptr) return;
+  std::fill(var, var + o.L, 0.0f);
+  if (o.deviazioni) {
+    // Fewer population values than positions: the deviations once per mean.
+    deviazioniLotto(*o.deviazioni, o.pop, o.N, medie, o.L, o.dn);
+    sommaDeviazioni<Stretto>(o, o.deviazioni->T.data(), var);
+  } else {
+    sommaTermini<Stretto>(o, medie, var);
   }
 }
 
@@ -262,12 +315,7 @@ Odometro apriOdometro(const float* pop, int N, int n) {
     }
   }
   o.somme.resize(o.L);
-  if (N < n) {
-    o.T.resize(static_cast<size_t>(N) * o.L);
-    o.cache.resize((size_t{1} << Odometro::kBitCache) * N);
-    o.chiave.resize(size_t{1} << Odometro::kBitCache);
-    o.pieno.resize(size_t{1} << Odometro::kBitCache);
-  }
+  if (N < n) o.deviazioni = std::make_unique<Deviazioni>(N, o.L);
   return o;
 }
 

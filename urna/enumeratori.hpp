@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "entry.hpp"
@@ -21,9 +22,18 @@ struct Controllato {
 };
 bool popolazioneContenuta(const float* pop, int N);
 
+// The squared deviations of the population values from a batch's means, and the cache of
+// those formed for recent means: the odometer's own workings.
+struct Deviazioni;
+
 // Samples with replacement in odometer order, a batch at a time: the samples of one batch
 // share all positions but the last few, and run through every value of those.
 struct Odometro {
+  Odometro();
+  Odometro(Odometro&&) noexcept;
+  Odometro& operator=(Odometro&&) noexcept;
+  ~Odometro();
+
   const float* pop = nullptr;
   int N = 0, n = 0;
   double dn = 0;
@@ -36,14 +46,7 @@ struct Odometro {
   std::vector<float> P;      // their running sums, narrowed after each addition
   std::vector<int> cifre;    // the ranks of the varying positions, per sample of a batch
   std::vector<float> somme;  // running sums over the varying positions
-  std::vector<double> T;     // squared deviations of each population value from each mean
-  // The deviations already formed for recent means, by the bits of the mean.
-  static constexpr int kBitCache = 10;
-  std::vector<double> cache;
-  std::vector<uint32_t> chiave;
-  std::vector<uint8_t> pieno;
-  bool usaCache = true;
-  int64_t cercati = 0, mancati = 0;
+  std::unique_ptr<Deviazioni> deviazioni;  // only with fewer population values than positions
 };
 
 template <class Stretto>

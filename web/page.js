@@ -54,13 +54,14 @@ const keypad = new Keypad(document.getElementById('tastierino'), {
 
 let run = null; // the program running now: { program, worker, channel, tty, ended }
 
-// What the tests look at: each program's end, and the terminal's text.
-const page = {
+const query = new URLSearchParams(location.search);
+// What the tests look at, only when the address asks for it (index.html?prova): each
+// program's end, the echo times and the terminal's text.
+const probe = query.has('prova') ? {
   exits: [],
   echoes: [], // milliseconds from each key typed to its echo in the terminal, the last 1000
   terminal,
-  // Whether the program waits for a single key now.
-  keyWaiting: () => Boolean(run && !run.ended && run.channel.keyMode()),
+  keyWaiting,
   // Whether it waits for typing (a word or a key) with no time limit, with everything typed
   // so far read and everything it wrote drawn.
   waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
@@ -75,9 +76,10 @@ const page = {
     return lines.join('\n');
   },
   text: () => terminalText(terminal),
-};
-window.pagina = page;
+} : null;
+if (probe) window.pagina = probe;
 
+// Whether the program waits for a single key now.
 function keyWaiting() {
   return Boolean(run && !run.ended && run.channel.keyMode());
 }
@@ -101,10 +103,14 @@ function start(program) {
   const current = { program, worker, channel, ended: false };
   current.tty = new LineDiscipline({
     echo: (text) => {
+      if (!probe) {
+        terminal.write(text);
+        return;
+      }
       const typed = performance.now();
       terminal.write(text, () => {
-        page.echoes.push(performance.now() - typed);
-        if (page.echoes.length > 1000) page.echoes.shift();
+        probe.echoes.push(performance.now() - typed);
+        if (probe.echoes.length > 1000) probe.echoes.shift();
       });
     },
     deliver: (bytes) => channel.write(bytes),
@@ -134,7 +140,7 @@ function ended(current, status, reason) {
   if (current.ended) return;
   current.ended = true;
   current.worker.terminate();
-  page.exits.push({ program: current.program, status, reason: reason ?? null });
+  probe?.exits.push({ program: current.program, status, reason: reason ?? null });
   if (current !== run) return;
   hideGraph();
   keypad.keyAwaited(false);
@@ -257,7 +263,7 @@ for (const choice of document.querySelectorAll('input[name="programma"]')) {
 }
 
 // A link may name the program to start with: index.html?programma=scelta
-const named = new URLSearchParams(location.search).get('programma');
+const named = query.get('programma');
 const namedChoice = document.querySelector(`input[name="programma"][value="${named}"]`);
 if (namedChoice) namedChoice.checked = true;
 

@@ -63,12 +63,21 @@ export async function startBrowser() {
   };
 }
 
+// The page's address with the test parameter that makes it show its state to the tests
+// (`window.pagina`), and any other parameters.
+export function probed(address, parameters = {}) {
+  const url = new URL(address);
+  for (const [name, value] of Object.entries(parameters)) url.searchParams.set(name, value);
+  url.searchParams.set('prova', '');
+  return url.href;
+}
+
 // Opens the page on `program` in `context` and waits for its first question.
 export async function openProgram(context, address, program) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${address}?programma=${program}`);
+  await page.goto(probed(address, { programma: program }));
   await programWaits(page);
   return { page, errors };
 }

@@ -159,6 +159,18 @@ test('closing a program ends its input: it stops by itself at a prompt or a key 
   await page.close();
 });
 
+test('opened without the test parameter, the program runs and the page shows no window.pagina', { skip }, async () => {
+  const context = await site.browser.newContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${site.address}?programma=scelta`);
+  await page.waitForFunction(() => document.querySelector('#terminale .xterm-rows')?.textContent.includes('scelta:'));
+  assert.equal(await page.evaluate(() => 'pagina' in window), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // Long choices: 16,777,216 samples with replacement, and 13,123,110 without replacement whose
 // means table has about 3.3 million rows. How long they take, and so how many keys are typed
 // and how many progress percentages are drawn meanwhile, depends on the machine: those are

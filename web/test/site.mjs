@@ -14,7 +14,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { staticServer } from '../serve.mjs';
-import { converse, exits, launchBrowser, programWaits, skip } from './browser.mjs';
+import { converse, exits, launchBrowser, probed, programWaits, skip } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.join(here, '..', '..', 'build-web');
@@ -62,7 +62,7 @@ async function open(context, address) {
   page.on('pageerror', (error) => errors.push(error.message));
   let loads = 0;
   page.on('load', () => ++loads);
-  await page.goto(address);
+  await page.goto(probed(address));
   for (;;) {
     try {
       await programWaits(page);
@@ -196,7 +196,7 @@ test('where no service worker can run, the page says what to do', { skip }, asyn
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(address);
+      await page.goto(probed(address));
       await page.waitForFunction(() => document.getElementById('stato').textContent.includes('localhost'));
       const status = await page.textContent('#stato');
       assert.ok(status.includes(said) && status.includes('https://') && status.includes('Windows'),

@@ -1,6 +1,7 @@
 # GoogleTest for a Windows or WebAssembly build made on Linux: no package holds it built for
 # those, so it is built here from the sources that the system's GoogleTest package ships.
-set(googletest_sources /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows")
+set(googletest_sources /usr/src/googletest
+    CACHE PATH "GoogleTest's sources, built for a cross build")
 if(NOT EXISTS ${googletest_sources}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest's sources are not in ${googletest_sources}: install libgtest-dev")
 endif()

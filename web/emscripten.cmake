@@ -19,7 +19,7 @@ function(web_program target factory)
                       -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ENV)
 endfunction()
 
-# GoogleTest is built from its sources (cmake/googletest_windows.cmake), without threads.
+# GoogleTest is built from its sources (cmake/googletest_from_sources.cmake), without threads.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 
 # Emscripten's linker runs tools that load acorn from Debian's node folder, which a node not

@@ -4,8 +4,9 @@
 // What a host gives the program (the node runner, run.mjs, gives the same for a pipe):
 //   terminal            true: a terminal with key waits and a progress bar
 //   read(buffer, ms)    typed bytes: how many, 0 when the time ran out, -1 at the end
-//   write(bytes)        program output; false when nobody can see it any more
-//                       (here it waits while the terminal is far behind)
+//   write(bytes)        program output; false when it could not be written (the node
+//                       runner's closed pipe; here it waits while the terminal is far
+//                       behind, and drops what a closed program still writes)
 //   columns(), rows()   the terminal's size
 //   keyMode(on)         the program waits for one key: no echo, no line editing
 //   showGraph(rgba, width, height), closeGraph()   the graphics screen (urna)
@@ -24,11 +25,15 @@ onmessage = (event) => {
     host: {
       terminal: true,
       read: (buffer, milliseconds) => channel.read(buffer, milliseconds),
+      // Once the page has closed the program, its terminal goes to the next one: what the
+      // program still writes is dropped, not refused, so that it ends as at the end of a
+      // pipe's input and not as with output that could not be written.
       write: (bytes) => {
-        if (channel.closed()) return false;
+        if (channel.closed()) return true;
         const count = bytes.length;
         postMessage({ type: 'output', bytes }, [bytes.buffer]);
-        return channel.sent(count);
+        channel.sent(count);
+        return true;
       },
       columns: () => channel.columns(),
       rows: () => channel.rows(),

@@ -76,10 +76,5 @@ int runUrna(Console& console) {
 
 int runUrna(Console& console, const ScreenOpener& openScreen) {
   Urna urna;
-  try {
-    menuLoop(console, urna, openScreen);
-  } catch (const InputEnded&) {
-    console.write("\n");  // leave the shell prompt on a line of its own
-  }
-  return closeOutput(console, kUsoUrna.name);
+  return runMenu(console, kUsoUrna.name, [&] { menuLoop(console, urna, openScreen); });
 }

@@ -18,6 +18,9 @@ void writeMenu(Console& console) {
   console.write("\n\tscelta: ");
 }
 
+// Choices 2 and 3 with no population yet. The two key waits are intended, not one written
+// twice: the refusal ends as both sampling choices end after their last table, with two key
+// presses before the menu comes back. Choice 4's refusal waits for one.
 void refuseNoValues(Console& console) {
   console.write("\n\n\tDEVI PRIMA INSERIRE I VALORI !!!");
   waitKey(console);

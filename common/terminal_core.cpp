@@ -85,9 +85,8 @@ class ProcessConsole final : public Console {
     }
   }
 
-  bool waitKey() override { return awaitKey(nullptr, -1) == Key::Pressed; }
-  Key waitKeyFor(int milliseconds) override { return awaitKey(nullptr, std::max(0, milliseconds)); }
-  Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
+  bool waitKey() override { return awaitKey(nullptr, -1); }
+  bool waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
     return awaitKey(&elsewhere, std::max(1, sliceMilliseconds));
   }
 
@@ -141,13 +140,14 @@ class ProcessConsole final : public Console {
     flush();
   }
 
-  // Key::Pressed at once when the input is no terminal: a piped run never pauses.
-  // Without `elsewhere`, one wait of the given time (for ever when negative); with it, slice
-  // after slice in one and the same key-wait mode until it answers or a key comes.
-  Key awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
+  // A key came (or `elsewhere` answered), or at once when the input is no terminal: a piped
+  // run never pauses. False when no key can come any more. Without `elsewhere`, one wait for
+  // as long as it takes; with it, slice after slice of the given time in one and the same
+  // key-wait mode until it answers or a key comes.
+  bool awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
     prepareToRead();
-    if (outputError_ || keysEnded_) return Key::Ended;
-    if (!inputTerminal_) return Key::Pressed;
+    if (outputError_ || keysEnded_) return false;
+    if (!inputTerminal_) return true;
     takeTypedLines();
     struct Mode {
       TerminalBackend& backend;
@@ -156,41 +156,46 @@ class ProcessConsole final : public Console {
         if (held) backend.leaveKeyWait();
       }
     } mode{*backend_};
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     KeyDecoder decoder(unicode());
-    std::vector<KeyPress> keys;
     for (;;) {
       const bool midKey = decoder.midKey();
-      if (!midKey && elsewhere != nullptr && (*elsewhere)()) return Key::Pressed;
-      int wait = milliseconds;
-      if (midKey) {
-        wait = kKeyTailMilliseconds;
-      } else if (elsewhere == nullptr && milliseconds >= 0) {
-        wait = millisecondsUntil(deadline);
-      }
-      // One byte at a time: what is typed after the key stays for the words.
-      char byte = 0;
-      const TerminalBackend::Read got = keyByte(byte, wait);
-      switch (got.what) {
-        case Input::Bytes:
-          decoder.feed(std::string_view(&byte, 1), keys);
-          if (!keys.empty()) return Key::Pressed;
-          break;
-        case Input::TimedOut:
-          if (midKey) return Key::Pressed;  // the key's bytes are all there are
-          if (elsewhere == nullptr) return Key::TimedOut;
-          break;
-        case Input::Redraw:
-          redraw();
-          break;
-        case Input::Ended:
-          if (midKey) return Key::Pressed;
-          // A terminal gone ends both the keys and the words.
-          keysEnded_ = true;
-          wordsEnded_ = true;
-          return Key::Ended;
+      if (!midKey && elsewhere != nullptr && (*elsewhere)()) return true;
+      if (const std::optional<bool> key =
+              takeKeyByte(decoder, midKey ? kKeyTailMilliseconds : milliseconds, elsewhere)) {
+        return *key;
       }
     }
+  }
+
+  // One byte of a key: whether the key wait is over and how (a key came or none can come any
+  // more), nullopt while it goes on. One byte at a time, so that what is typed after the key
+  // stays for the words.
+  std::optional<bool> takeKeyByte(KeyDecoder& decoder, int milliseconds,
+                                  const std::function<bool()>* elsewhere) {
+    const bool midKey = decoder.midKey();
+    char byte = 0;
+    switch (keyByte(byte, milliseconds).what) {
+      case Input::Bytes: {
+        std::vector<KeyPress> keys;
+        decoder.feed(std::string_view(&byte, 1), keys);
+        if (!keys.empty()) return true;
+        return std::nullopt;
+      }
+      case Input::TimedOut:
+        if (midKey) return true;  // the key's bytes are all there are
+        if (elsewhere == nullptr) return false;
+        return std::nullopt;
+      case Input::Redraw:
+        redraw();
+        return std::nullopt;
+      case Input::Ended:
+        if (midKey) return true;
+        // A terminal gone ends both the keys and the words.
+        keysEnded_ = true;
+        wordsEnded_ = true;
+        return false;
+    }
+    return std::nullopt;
   }
 
   // Lines typed ahead are entered words: they move into the words before the key-wait mode

@@ -158,9 +158,9 @@ void ConsoleScreen::fill(COORD from, DWORD cells, WORD attributes) {
 
 void ConsoleScreen::switchScreen(bool on) {
   if (on && alternate_ == nullptr) {
-    HANDLE alternate = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                 CONSOLE_TEXTMODE_BUFFER, nullptr);
+    HANDLE alternate =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (alternate == INVALID_HANDLE_VALUE) return;
     SetConsoleActiveScreenBuffer(alternate);
     alternate_ = alternate;

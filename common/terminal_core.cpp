@@ -3,24 +3,21 @@
 #include "terminal_core.hpp"
 
 #include <algorithm>
-#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "escapes.hpp"
+#include "progress_bar.hpp"
 #include "terminal_keys.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using Input = TerminalBackend::Input;
 
-constexpr size_t kFlushAt = 64 * 1024;       // a long table goes out in large writes
-constexpr size_t kReadChunk = 4096;          // bytes taken from the input at a time
-constexpr milliseconds kProgressDelay{500};  // quick work shows no bar at all
-constexpr milliseconds kProgressEvery{100};  // the bar is redrawn at most this often
-constexpr int kKeyTailMilliseconds = 20;     // the bytes of one key press come together
+constexpr size_t kFlushAt = 64 * 1024;    // a long table goes out in large writes
+constexpr size_t kReadChunk = 4096;       // bytes taken from the input at a time
+constexpr int kKeyTailMilliseconds = 20;  // the bytes of one key press come together
 constexpr int kTabWidth = 8;
 
 bool isSpace(char c) {
@@ -105,21 +102,17 @@ class ProcessConsole final : public Console {
   }
 
   void progress(double fraction) override {
-    if (!outputTerminal_ || outputError_) return;
-    const auto now = backend_->now();
-    if (!working_) {
-      working_ = true;
-      workStart_ = now;
-      return;
-    }
-    if (now - workStart_ < kProgressDelay || now - lastDraw_ < kProgressEvery) return;
-    drawBar(fraction);
-    lastDraw_ = now;
+    if (!outputTerminal_ || outputError_ || !bar_.due(backend_->now())) return;
+    const auto window = size();
+    const std::string drawn = bar_.draw(fraction, column_, window ? window->columns : 80);
+    if (drawn.empty()) return;
+    out_ += drawn;
+    flush();
   }
 
   void progressDone() override {
-    working_ = false;
-    if (barShown_) {
+    bar_.workOver();
+    if (bar_.shown()) {
       hideProgress();
       flush();
     }
@@ -128,7 +121,7 @@ class ProcessConsole final : public Console {
  private:
   // A read or a key wait also means that any work under way is over.
   void prepareToRead() {
-    working_ = false;
+    bar_.workOver();
     hideProgress();
     flush();
   }
@@ -289,44 +282,8 @@ class ProcessConsole final : public Console {
     }
   }
 
-  void drawBar(double fraction) {
-    if (column_ < 0) return;  // better no bar than a garbled screen
-    const auto window = size();
-    const int columns = window ? window->columns : 80;
-    if (columns < 24) return;
-    if (!barShown_) {
-      // The bar takes a line of its own: below the text when a line is under way.
-      barBelow_ = column_ > 0;
-      if (barBelow_) {
-        if (column_ % columns == 0) return;  // the text just filled the width
-        textColumn_ = column_ % columns;
-        out_ += '\n';
-      }
-    }
-    if (!(fraction >= 0)) fraction = 0;
-    fraction = std::min(fraction, 1.0);
-    const int width = std::min(50, columns - 10);
-    const int filled = static_cast<int>(fraction * width);
-    out_ += '\r';
-    out_ += '[';
-    out_.append(static_cast<size_t>(filled), '#');
-    out_.append(static_cast<size_t>(width - filled), '.');
-    out_ += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%";
-    out_ += esc::kEraseToLineEnd;
-    barShown_ = true;
-    flush();
-  }
-
-  void hideProgress() {
-    if (!barShown_) return;
-    barShown_ = false;
-    out_ += '\r';
-    out_ += esc::kEraseToLineEnd;
-    if (barBelow_) {
-      out_ += esc::kCursorUp;
-      out_ += esc::cursorToColumn(textColumn_ + 1);
-    }
-  }
+  // Erased before anything else is written, so that the text goes on where it left off.
+  void hideProgress() { out_ += bar_.erase(); }
 
   const std::unique_ptr<TerminalBackend> backend_;
   const bool inputTerminal_;
@@ -348,12 +305,7 @@ class ProcessConsole final : public Console {
   ScreenState screen_;
   std::function<void()> redraw_;
 
-  bool working_ = false;
-  Clock::time_point workStart_{};
-  Clock::time_point lastDraw_{};
-  bool barShown_ = false;
-  bool barBelow_ = false;
-  int textColumn_ = 0;
+  ProgressBar bar_;
 };
 
 }  // namespace

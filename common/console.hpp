@@ -24,19 +24,12 @@ class Console {
   // False when the input has ended and no key can ever come.
   virtual bool waitKey() = 0;
 
-  enum class Key { Pressed, TimedOut, Ended };
-  // Like waitKey, but gives up after the given time: lets a graphics window answer a key
-  // press in the window or in the terminal, whichever comes first.
-  virtual Key waitKeyFor(int /*milliseconds*/) { return waitKey() ? Key::Pressed : Key::Ended; }
-  // A key wait that something else may answer too: `elsewhere` is asked before every slice
-  // of the wait and ends it (Key::Pressed) when it says true. A terminal stays in its
-  // key-wait mode for the whole wait, so no key typed between two slices is echoed.
-  virtual Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) {
-    for (;;) {
-      if (elsewhere()) return Key::Pressed;
-      const Key key = waitKeyFor(sliceMilliseconds);
-      if (key != Key::TimedOut) return key;
-    }
+  // A key wait that something else may answer too (a graphics window): `elsewhere` is asked
+  // before every slice of the wait and ends it when it says true. A terminal stays in its
+  // key-wait mode for the whole wait, so no key typed between two slices is echoed. False
+  // when the input has ended. A console with no slices of its own asks once, then waits.
+  virtual bool waitKeyOr(const std::function<bool()>& elsewhere, int /*sliceMilliseconds*/) {
+    return elsewhere() || waitKey();
   }
 
   // What a drawing in the terminal itself needs to know.

@@ -66,3 +66,27 @@ inline constexpr const char* kTextColour[16] = {
 };
 
 }  // namespace esc::graph
+
+// The same sequences taken apart, for a console that has no control sequences of its own and
+// carries each one out itself: ESC '[', '?' for a mode, the numbers, the final letter.
+namespace esc::parts {
+
+// Modes, after '?', switched on by kModeOn and off by kModeOff.
+inline constexpr int kCursorShownMode = 25;
+inline constexpr int kAlternateScreenMode = 1049;
+inline constexpr char kModeOn = 'h';
+inline constexpr char kModeOff = 'l';
+
+inline constexpr char kCursorTo = graph::kCursorToEnd;  // row;column from 1, each 1 if left out
+inline constexpr char kCursorUp = 'A';                  // by the number of lines, 1 if left out
+inline constexpr char kCursorToColumn = 'G';            // the column, from 1
+inline constexpr char kEraseScreen = 'J';               // 2: the whole screen
+inline constexpr char kEraseToLineEnd = 'K';
+inline constexpr char kColours = 'm';  // kResetColoursCode, or a text colour
+inline constexpr int kResetColoursCode = 0;
+// The text colours' numbers: kTextColourBase, or kBrightTextColourBase for the bright ones,
+// plus the colour with red, green and blue as bits 0, 1 and 2.
+inline constexpr int kTextColourBase = 30;
+inline constexpr int kBrightTextColourBase = 90;
+
+}  // namespace esc::parts

@@ -2,6 +2,7 @@
 // where a failure to write it is told on standard error.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "console.hpp"
@@ -14,3 +15,7 @@ constexpr int kExitBadArguments = 2;  // a command line the program does not tak
 // told in one line on standard error, the program's name and the system's reason:
 // "urna: impossibile scrivere l'output: No space left on device".
 int closeOutput(Console& console, std::string_view program);
+
+// Runs a program's menu to its end: the exit chosen in the menu, or the end of the input at
+// any prompt (the shell's prompt then comes on a line of its own). Then closeOutput.
+int runMenu(Console& console, std::string_view program, const std::function<void()>& menu);

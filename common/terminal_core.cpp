@@ -3,24 +3,21 @@
 #include "terminal_core.hpp"
 
 #include <algorithm>
-#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "escapes.hpp"
+#include "progress_bar.hpp"
 #include "terminal_keys.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using Input = TerminalBackend::Input;
 
-constexpr size_t kFlushAt = 64 * 1024;       // a long table goes out in large writes
-constexpr size_t kReadChunk = 4096;          // bytes taken from the input at a time
-constexpr milliseconds kProgressDelay{500};  // quick work shows no bar at all
-constexpr milliseconds kProgressEvery{100};  // the bar is redrawn at most this often
-constexpr int kKeyTailMilliseconds = 20;     // the bytes of one key press come together
+constexpr size_t kFlushAt = 64 * 1024;    // a long table goes out in large writes
+constexpr size_t kReadChunk = 4096;       // bytes taken from the input at a time
+constexpr int kKeyTailMilliseconds = 20;  // the bytes of one key press come together
 constexpr int kTabWidth = 8;
 
 bool isSpace(char c) {
@@ -85,9 +82,8 @@ class ProcessConsole final : public Console {
     }
   }
 
-  bool waitKey() override { return awaitKey(nullptr, -1) == Key::Pressed; }
-  Key waitKeyFor(int milliseconds) override { return awaitKey(nullptr, std::max(0, milliseconds)); }
-  Key waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
+  bool waitKey() override { return awaitKey(nullptr, -1); }
+  bool waitKeyOr(const std::function<bool()>& elsewhere, int sliceMilliseconds) override {
     return awaitKey(&elsewhere, std::max(1, sliceMilliseconds));
   }
 
@@ -106,21 +102,17 @@ class ProcessConsole final : public Console {
   }
 
   void progress(double fraction) override {
-    if (!outputTerminal_ || outputError_) return;
-    const auto now = backend_->now();
-    if (!working_) {
-      working_ = true;
-      workStart_ = now;
-      return;
-    }
-    if (now - workStart_ < kProgressDelay || now - lastDraw_ < kProgressEvery) return;
-    drawBar(fraction);
-    lastDraw_ = now;
+    if (!outputTerminal_ || outputError_ || !bar_.due(backend_->now())) return;
+    const auto window = size();
+    const std::string drawn = bar_.draw(fraction, column_, window ? window->columns : 80);
+    if (drawn.empty()) return;
+    out_ += drawn;
+    flush();
   }
 
   void progressDone() override {
-    working_ = false;
-    if (barShown_) {
+    bar_.workOver();
+    if (bar_.shown()) {
       hideProgress();
       flush();
     }
@@ -129,7 +121,7 @@ class ProcessConsole final : public Console {
  private:
   // A read or a key wait also means that any work under way is over.
   void prepareToRead() {
-    working_ = false;
+    bar_.workOver();
     hideProgress();
     flush();
   }
@@ -141,13 +133,14 @@ class ProcessConsole final : public Console {
     flush();
   }
 
-  // Key::Pressed at once when the input is no terminal: a piped run never pauses.
-  // Without `elsewhere`, one wait of the given time (for ever when negative); with it, slice
-  // after slice in one and the same key-wait mode until it answers or a key comes.
-  Key awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
+  // A key came (or `elsewhere` answered), or at once when the input is no terminal: a piped
+  // run never pauses. False when no key can come any more. Without `elsewhere`, one wait for
+  // as long as it takes; with it, slice after slice of the given time in one and the same
+  // key-wait mode until it answers or a key comes.
+  bool awaitKey(const std::function<bool()>* elsewhere, int milliseconds) {
     prepareToRead();
-    if (outputError_ || keysEnded_) return Key::Ended;
-    if (!inputTerminal_) return Key::Pressed;
+    if (outputError_ || keysEnded_) return false;
+    if (!inputTerminal_) return true;
     takeTypedLines();
     struct Mode {
       TerminalBackend& backend;
@@ -156,41 +149,46 @@ class ProcessConsole final : public Console {
         if (held) backend.leaveKeyWait();
       }
     } mode{*backend_};
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     KeyDecoder decoder(unicode());
-    std::vector<KeyPress> keys;
     for (;;) {
       const bool midKey = decoder.midKey();
-      if (!midKey && elsewhere != nullptr && (*elsewhere)()) return Key::Pressed;
-      int wait = milliseconds;
-      if (midKey) {
-        wait = kKeyTailMilliseconds;
-      } else if (elsewhere == nullptr && milliseconds >= 0) {
-        wait = millisecondsUntil(deadline);
-      }
-      // One byte at a time: what is typed after the key stays for the words.
-      char byte = 0;
-      const TerminalBackend::Read got = keyByte(byte, wait);
-      switch (got.what) {
-        case Input::Bytes:
-          decoder.feed(std::string_view(&byte, 1), keys);
-          if (!keys.empty()) return Key::Pressed;
-          break;
-        case Input::TimedOut:
-          if (midKey) return Key::Pressed;  // the key's bytes are all there are
-          if (elsewhere == nullptr) return Key::TimedOut;
-          break;
-        case Input::Redraw:
-          redraw();
-          break;
-        case Input::Ended:
-          if (midKey) return Key::Pressed;
-          // A terminal gone ends both the keys and the words.
-          keysEnded_ = true;
-          wordsEnded_ = true;
-          return Key::Ended;
+      if (!midKey && elsewhere != nullptr && (*elsewhere)()) return true;
+      if (const std::optional<bool> key =
+              takeKeyByte(decoder, midKey ? kKeyTailMilliseconds : milliseconds, elsewhere)) {
+        return *key;
       }
     }
+  }
+
+  // One byte of a key: whether the key wait is over and how (a key came or none can come any
+  // more), nullopt while it goes on. One byte at a time, so that what is typed after the key
+  // stays for the words.
+  std::optional<bool> takeKeyByte(KeyDecoder& decoder, int milliseconds,
+                                  const std::function<bool()>* elsewhere) {
+    const bool midKey = decoder.midKey();
+    char byte = 0;
+    switch (keyByte(byte, milliseconds).what) {
+      case Input::Bytes: {
+        std::vector<KeyPress> keys;
+        decoder.feed(std::string_view(&byte, 1), keys);
+        if (!keys.empty()) return true;
+        return std::nullopt;
+      }
+      case Input::TimedOut:
+        if (midKey) return true;  // the key's bytes are all there are
+        if (elsewhere == nullptr) return false;
+        return std::nullopt;
+      case Input::Redraw:
+        redraw();
+        return std::nullopt;
+      case Input::Ended:
+        if (midKey) return true;
+        // A terminal gone ends both the keys and the words.
+        keysEnded_ = true;
+        wordsEnded_ = true;
+        return false;
+    }
+    return std::nullopt;
   }
 
   // Lines typed ahead are entered words: they move into the words before the key-wait mode
@@ -284,44 +282,8 @@ class ProcessConsole final : public Console {
     }
   }
 
-  void drawBar(double fraction) {
-    if (column_ < 0) return;  // better no bar than a garbled screen
-    const auto window = size();
-    const int columns = window ? window->columns : 80;
-    if (columns < 24) return;
-    if (!barShown_) {
-      // The bar takes a line of its own: below the text when a line is under way.
-      barBelow_ = column_ > 0;
-      if (barBelow_) {
-        if (column_ % columns == 0) return;  // the text just filled the width
-        textColumn_ = column_ % columns;
-        out_ += '\n';
-      }
-    }
-    if (!(fraction >= 0)) fraction = 0;
-    fraction = std::min(fraction, 1.0);
-    const int width = std::min(50, columns - 10);
-    const int filled = static_cast<int>(fraction * width);
-    out_ += '\r';
-    out_ += '[';
-    out_.append(static_cast<size_t>(filled), '#');
-    out_.append(static_cast<size_t>(width - filled), '.');
-    out_ += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%";
-    out_ += esc::kEraseToLineEnd;
-    barShown_ = true;
-    flush();
-  }
-
-  void hideProgress() {
-    if (!barShown_) return;
-    barShown_ = false;
-    out_ += '\r';
-    out_ += esc::kEraseToLineEnd;
-    if (barBelow_) {
-      out_ += esc::kCursorUp;
-      out_ += esc::cursorToColumn(textColumn_ + 1);
-    }
-  }
+  // Erased before anything else is written, so that the text goes on where it left off.
+  void hideProgress() { out_ += bar_.erase(); }
 
   const std::unique_ptr<TerminalBackend> backend_;
   const bool inputTerminal_;
@@ -343,12 +305,7 @@ class ProcessConsole final : public Console {
   ScreenState screen_;
   std::function<void()> redraw_;
 
-  bool working_ = false;
-  Clock::time_point workStart_{};
-  Clock::time_point lastDraw_{};
-  bool barShown_ = false;
-  bool barBelow_ = false;
-  int textColumn_ = 0;
+  ProgressBar bar_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The process console on every platform: words split from the input, output buffered and
-// turned into the terminal's character set, the progress bar, key waits and screen states.
+// turned into the terminal's character set, the progress bar (progress_bar.hpp) kept apart
+// from the text, key waits and screen states.
 #pragma once
 
 #include <memory>

@@ -8,12 +8,11 @@
 #include <mutex>
 #include <string>
 
-#include "escape_split.hpp"
+#include "console_screen_win32.hpp"
 #include "terminal.hpp"
 #include "terminal_backend.hpp"
 #include "terminal_core.hpp"
 #include "terminal_win32.hpp"
-#include "utf8.hpp"
 #include "windows_input.hpp"
 
 namespace {
@@ -21,190 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Input = TerminalBackend::Input;
 
-std::wstring widen(std::string_view text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 DWORD waitTime(int milliseconds, Clock::time_point deadline) {
   return milliseconds < 0 ? INFINITE : static_cast<DWORD>(millisecondsUntil(deadline));
 }
-
-// The reason the last write failed, as the C library names it, so that the message about it
-// reads as on the other platforms.
-std::error_code writeError() {
-  switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::make_error_code(std::errc::no_space_on_device);
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:             // the reader has closed the pipe
-    case ERROR_PIPE_NOT_CONNECTED:  // and is gone
-      return std::make_error_code(std::errc::broken_pipe);
-    case ERROR_INVALID_HANDLE:  // no standard output at all, or a console gone
-      return std::make_error_code(std::errc::bad_file_descriptor);
-    default:
-      return std::make_error_code(std::errc::io_error);
-  }
-}
-
-void showCursor(HANDLE output, bool shown) {
-  CONSOLE_CURSOR_INFO cursor;
-  if (GetConsoleCursorInfo(output, &cursor) == 0) return;
-  cursor.bVisible = shown ? TRUE : FALSE;
-  SetConsoleCursorInfo(output, &cursor);
-}
-
-// The colour number of a text colour sequence: 30 to 37 and 90 to 97 name the colours in
-// the order red, green, blue by bits; the console's attributes have them the other way round.
-WORD consoleColour(int code) {
-  const int bright = code >= 90 ? 8 : 0;
-  const int ansi = code - (code >= 90 ? 90 : 30);
-  return static_cast<WORD>(bright | (ansi & 1 ? 4 : 0) | (ansi & 2 ? 2 : 0) | (ansi & 4 ? 1 : 0));
-}
-
-// The screen of a real console. Control sequences go to the console as they are where it
-// carries them out (virtual-terminal processing); elsewhere each is carried out here through
-// the console's own calls: cursor moves, erasing, colours, a screen buffer of its own for the
-// alternate screen.
-class ConsoleScreen {
- public:
-  explicit ConsoleScreen(HANDLE output) : output_(output) {
-    GetConsoleMode(output_, &foundMode_);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(output_, &info) != 0) foundAttributes_ = info.wAttributes;
-    const DWORD wanted = foundMode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-    sequences_ = wanted == foundMode_ || SetConsoleMode(output_, wanted) != 0;
-  }
-  ConsoleScreen(const ConsoleScreen&) = delete;
-  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
-
-  // Back to the screen and the mode as found. Idempotent.
-  void giveBack() {
-    if (alternate_ != nullptr) switchScreen(false);
-    SetConsoleMode(output_, foundMode_);
-  }
-
-  // The reason when the console no longer takes output. A UTF-8 character or a sequence cut
-  // at the end waits for the rest.
-  std::error_code write(std::string_view utf8) {
-    held_ += utf8;
-    const size_t whole = wholeUtf8Prefix(held_);
-    const std::string ready = held_.substr(0, whole);
-    held_.erase(0, whole);
-    if (sequences_) return put(widen(ready));
-    for (const OutputPiece& piece : splitter_.feed(ready)) {
-      if (piece.sequence.final != 0) {
-        carryOut(piece.sequence);
-      } else if (const std::error_code failed = put(widen(piece.text))) {
-        return failed;
-      }
-    }
-    return {};
-  }
-
-  std::optional<Console::Size> size() const {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(active(), &info) == 0) return std::nullopt;
-    return Console::Size{info.srWindow.Right - info.srWindow.Left + 1,
-                         info.srWindow.Bottom - info.srWindow.Top + 1};
-  }
-
- private:
-  HANDLE active() const { return alternate_ != nullptr ? alternate_ : output_; }
-
-  std::error_code put(std::wstring_view wide) {
-    size_t done = 0;
-    while (done < wide.size()) {
-      DWORD put = 0;
-      if (WriteConsoleW(active(), wide.data() + done, static_cast<DWORD>(wide.size() - done), &put,
-                        nullptr) == 0) {
-        return writeError();
-      }
-      if (put == 0) return std::make_error_code(std::errc::io_error);
-      done += put;
-    }
-    return {};
-  }
-
-  void carryOut(const ControlSequence& sequence) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(active(), &info) == 0) return;
-    const SHORT top = info.srWindow.Top;
-    COORD cursor = info.dwCursorPosition;
-    if (sequence.question) {
-      const int what = sequence.number(0, 0);
-      if (what == 25) showCursor(active(), sequence.final == 'h');
-      if (what == 1049) switchScreen(sequence.final == 'h');
-      return;
-    }
-    switch (sequence.final) {
-      case 'H':
-        cursor.Y = static_cast<SHORT>(top + sequence.number(0, 1) - 1);
-        cursor.X = static_cast<SHORT>(sequence.number(1, 1) - 1);
-        SetConsoleCursorPosition(active(), cursor);
-        break;
-      case 'A':
-        cursor.Y = static_cast<SHORT>(std::max<int>(top, cursor.Y - sequence.number(0, 1)));
-        SetConsoleCursorPosition(active(), cursor);
-        break;
-      case 'G':
-        cursor.X = static_cast<SHORT>(sequence.number(0, 1) - 1);
-        SetConsoleCursorPosition(active(), cursor);
-        break;
-      case 'J':  // the whole buffer, as the console's own clear does
-        fill(COORD{0, 0}, static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y),
-             info.wAttributes);
-        SetConsoleCursorPosition(active(), COORD{0, 0});
-        break;
-      case 'K':
-        fill(cursor, static_cast<DWORD>(info.dwSize.X - cursor.X), info.wAttributes);
-        break;
-      case 'm': {
-        const int code = sequence.number(0, 0);
-        const WORD background = foundAttributes_ & 0xF0;
-        SetConsoleTextAttribute(active(), code == 0 ? foundAttributes_
-                                                    : static_cast<WORD>(background |
-                                                                        consoleColour(code)));
-        break;
-      }
-      default:
-        break;
-    }
-  }
-
-  void fill(COORD from, DWORD cells, WORD attributes) {
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(active(), L' ', cells, from, &done);
-    FillConsoleOutputAttribute(active(), attributes, cells, from, &done);
-  }
-
-  void switchScreen(bool on) {
-    if (on && alternate_ == nullptr) {
-      HANDLE alternate = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                   CONSOLE_TEXTMODE_BUFFER, nullptr);
-      if (alternate == INVALID_HANDLE_VALUE) return;
-      SetConsoleActiveScreenBuffer(alternate);
-      alternate_ = alternate;
-    } else if (!on && alternate_ != nullptr) {
-      SetConsoleActiveScreenBuffer(output_);
-      CloseHandle(alternate_);
-      alternate_ = nullptr;
-    }
-  }
-
-  const HANDLE output_;
-  DWORD foundMode_ = 0;
-  WORD foundAttributes_ = 0;
-  bool sequences_ = false;
-  HANDLE alternate_ = nullptr;  // the alternate screen made by hand, while it is shown
-  std::string held_;
-  EscapeSplitter splitter_;
-};
 
 // What the program has changed on the console, for the handler that runs on a thread of its
 // own when the console is interrupted or closed: the screen state's undo, the screen and

@@ -50,10 +50,5 @@ void menuLoop(Console& console, Scelta& scelta) {
 
 int runScelta(Console& console) {
   Scelta scelta;
-  try {
-    menuLoop(console, scelta);
-  } catch (const InputEnded&) {
-    console.write("\n");  // leave the shell prompt on a line of its own
-  }
-  return closeOutput(console, kUsoScelta.name);
+  return runMenu(console, kUsoScelta.name, [&] { menuLoop(console, scelta); });
 }

@@ -18,6 +18,9 @@ void writeMenu(Console& console) {
   console.write("\n\tscelta: ");
 }
 
+// Choices 2 and 3 with no population yet. The two key waits are intended, not one written
+// twice: the refusal ends as both sampling choices end after their last table, with two key
+// presses before the menu comes back. Choice 4's refusal waits for one.
 void refuseNoValues(Console& console) {
   console.write("\n\n\tDEVI PRIMA INSERIRE I VALORI !!!");
   waitKey(console);
@@ -76,10 +79,5 @@ int runUrna(Console& console) {
 
 int runUrna(Console& console, const ScreenOpener& openScreen) {
   Urna urna;
-  try {
-    menuLoop(console, urna, openScreen);
-  } catch (const InputEnded&) {
-    console.write("\n");  // leave the shell prompt on a line of its own
-  }
-  return closeOutput(console, kUsoUrna.name);
+  return runMenu(console, kUsoUrna.name, [&] { menuLoop(console, urna, openScreen); });
 }

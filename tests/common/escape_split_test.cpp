@@ -67,4 +67,33 @@ TEST(ControlSequence, NumbersWithFallbacks) {
   EXPECT_EQ(moved.number(2, 1), 1);
 }
 
+// The console that carries the sequences out itself reads them by these names: each
+// sequence the programs write must come apart into them.
+TEST(Split, EverySequenceWrittenIntoItsNamedParts) {
+  namespace parts = esc::parts;
+  const std::vector<std::pair<std::string, OutputPiece>> cases = {
+      {esc::graph::kCursorShow, sequence({parts::kCursorShownMode}, parts::kModeOn, true)},
+      {esc::graph::kCursorHide, sequence({parts::kCursorShownMode}, parts::kModeOff, true)},
+      {esc::graph::kAlternateScreenOn,
+       sequence({parts::kAlternateScreenMode}, parts::kModeOn, true)},
+      {esc::graph::kAlternateScreenOff,
+       sequence({parts::kAlternateScreenMode}, parts::kModeOff, true)},
+      {esc::graph::kCursorTo + std::string("3;40") + esc::graph::kCursorToEnd,
+       sequence({3, 40}, parts::kCursorTo)},
+      {esc::kCursorUp, sequence({}, parts::kCursorUp)},
+      {esc::cursorToColumn(12), sequence({12}, parts::kCursorToColumn)},
+      {esc::kEraseToLineEnd, sequence({}, parts::kEraseToLineEnd)},
+      {esc::graph::kResetColours, sequence({parts::kResetColoursCode}, parts::kColours)},
+      {esc::graph::kTextColour[4], sequence({parts::kTextColourBase + 1}, parts::kColours)},
+      {esc::graph::kTextColour[14], sequence({parts::kBrightTextColourBase + 3}, parts::kColours)},
+  };
+  for (const auto& [output, piece] : cases) {
+    SCOPED_TRACE(output.substr(1));
+    EXPECT_EQ(EscapeSplitter().feed(output), std::vector<OutputPiece>{piece});
+  }
+  EXPECT_EQ(EscapeSplitter().feed(esc::kClearScreen),
+            (std::vector<OutputPiece>{sequence({}, parts::kCursorTo),
+                                      sequence({2}, parts::kEraseScreen)}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../support/timed_key_wait.hpp"
 #include "terminal.hpp"
 
 namespace {
@@ -14,14 +15,14 @@ namespace {
 // "keyfor MS": one timed key wait, then what became of it.
 int keyFor(Console& console, int milliseconds) {
   console.write("ready\n");
-  switch (console.waitKeyFor(milliseconds)) {
-    case Console::Key::Pressed:
+  switch (waitKeyFor(console, milliseconds)) {
+    case KeyWait::Pressed:
       console.write("pressed\n");
       break;
-    case Console::Key::TimedOut:
+    case KeyWait::TimedOut:
       console.write("timed out\n");
       break;
-    case Console::Key::Ended:
+    case KeyWait::Ended:
       console.write("ended\n");
       break;
   }
@@ -39,8 +40,8 @@ int keyOr(Console& console, int looks) {
     if (tcgetattr(0, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) != 0) held = false;
     return ++seen >= looks;
   };
-  const Console::Key key = console.waitKeyOr(elsewhere, 20);
-  console.write(key == Console::Key::Ended ? "ended" : seen >= looks ? "elsewhere" : "pressed");
+  const bool pressed = console.waitKeyOr(elsewhere, 20);
+  console.write(!pressed ? "ended" : seen >= looks ? "elsewhere" : "pressed");
   console.write(held ? " held\n" : " lost\n");
   return 0;
 }

@@ -121,13 +121,14 @@ class TerminalConsole final : public Console {
     if (onKey) onKey();
     return keysLeft-- > 0;
   }
-  Key waitKeyFor(int) override {
-    if (timeouts > 0) {
+  // Slice after slice that sees no key, as many as `timeouts`, then a key wait.
+  bool waitKeyOr(const std::function<bool()>& elsewhere, int) override {
+    for (;;) {
+      if (elsewhere()) return true;
+      if (timeouts == 0) return waitKey();
       --timeouts;
       ++timedOut;
-      return Key::TimedOut;
     }
-    return waitKey() ? Key::Pressed : Key::Ended;
   }
   bool isTerminal() const override { return terminal_; }
   bool unicode() const override { return utf8_; }
@@ -136,7 +137,7 @@ class TerminalConsole final : public Console {
   std::string out;
   int keyWaits = 0;
   int keysLeft = 1000;
-  int timeouts = 0;  // timed key waits that see no key before the keys above come
+  int timeouts = 0;  // slices of a key wait that see no key before the keys above come
   int timedOut = 0;
   std::function<void()> onKey;
 

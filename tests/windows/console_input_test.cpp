@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "terminal.hpp"
+#include "timed_key_wait.hpp"
 
 namespace {
 
@@ -90,8 +91,8 @@ TEST_F(OnTheConsole, KeyWaitTakesOnePressAndLeavesTheLinesTypedAhead) {
   records.push_back(keyEvent(true, VK_LEFT, 0));       // the key press
   records.push_back(keyEvent(false, VK_LEFT, 0));
   type(records);
-  EXPECT_EQ(console->waitKeyFor(2000), Console::Key::Pressed);
-  EXPECT_EQ(console->waitKeyFor(50), Console::Key::TimedOut) << "one key, one wait";
+  EXPECT_EQ(waitKeyFor(*console, 2000), KeyWait::Pressed);
+  EXPECT_EQ(waitKeyFor(*console, 50), KeyWait::TimedOut) << "one key, one wait";
   EXPECT_EQ(console->readWord(), "3") << "the line typed ahead is a word, not the key";
   type(typed(L"4\r"));
   EXPECT_EQ(console->readWord(), "4");

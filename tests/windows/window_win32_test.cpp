@@ -27,10 +27,13 @@ class SilentConsole final : public Console {
     if (onSlice) onSlice(0);
     return true;
   }
-  Key waitKeyFor(int) override {
-    ++slices;
-    if (onSlice) onSlice(slices);
-    return slices > 200 ? Key::Ended : Key::TimedOut;
+  bool waitKeyOr(const std::function<bool()>& elsewhere, int) override {
+    for (;;) {
+      if (elsewhere()) return true;
+      ++slices;
+      if (onSlice) onSlice(slices);
+      if (slices > 200) return false;
+    }
   }
 
   std::string out;

@@ -11,7 +11,7 @@ bool WindowShell::waitKey() {
   show();
   if (!window_) return true;
   return console().waitKeyOr([this] { return !window_ || window_->answered(); },
-                             kWindowSliceMilliseconds) != Console::Key::Ended;
+                             kWindowSliceMilliseconds);
 }
 
 void WindowShell::show() {

@@ -230,17 +230,25 @@ uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
 }
 
 // Sorted keys reduced in place to their runs: the distinct keys stay at the front of
-// `k`, their counts go to `f`; gives how many.
+// `k`, their counts go to `f`; gives how many. Without a branch on where a run ends, which
+// the runs of one to three keys would make a coin toss: the count of the current run is
+// written at every step and the last write stands.
 size_t corse(uint32_t* k, uint32_t* f, size_t m) {
+  if (m == 0) return 0;
   size_t r = 0;
-  for (size_t j = 0; j < m;) {
+  uint32_t conta = 1;
+  uint32_t corrente = k[0];
+  for (size_t j = 1; j < m; ++j) {
     const uint32_t key = k[j];
-    const size_t from = j;
-    while (j < m && k[j] == key) ++j;
+    const bool nuova = key != corrente;
+    corrente = key;
+    f[r] = conta;
+    r += nuova;
+    conta = nuova ? 1 : conta + 1;
     k[r] = key;
-    f[r++] = static_cast<uint32_t>(j - from);
   }
-  return r;
+  f[r] = conta;
+  return r + 1;
 }
 
 // The runs (k, f)[0 .. m) into the rows so far: a new block of rows is taken only when one

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "conteggi.hpp"
 #include "entry.hpp"
@@ -73,31 +72,25 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// The tables whose counts gave up, the means' when `medie` and the variances' when
-// `varianze`, built side by side from one more enumeration, a sorted batch at a time. `m`
-// and `v` are the chunks of means and variances.
+// A table built from a new enumeration, a sorted batch at a time: the means' table, or the
+// variances' when `varianze`. `m` and `v` are the chunks of means and variances.
 template <class Stretto>
-void costruisci(Urna& u, bool conRipetizione, bool medie, bool varianze, std::vector<float>& m,
-                std::vector<float>& v, Avanzamento& avanzamento) {
+void costruisci(const Urna& u, bool conRipetizione, bool varianze, Tabella& tabella,
+                std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
   const size_t S = static_cast<size_t>(u.comb);
   avanzamento.totale += static_cast<double>(S);
-  const size_t lotto = std::min(S, kLotto);
-  std::optional<Costruttore> cm, cv;
-  if (medie) cm = apriCostruttore(lotto);
-  if (varianze) cv = apriCostruttore(lotto, cm ? &*cm : nullptr);
+  Costruttore c = apriCostruttore(std::min(S, kLotto));
   Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
   for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze ? v.data() : nullptr,
                                         m.size())) > 0;) {
-    if (cm) aggiungi(*cm, m.data(), k);
-    if (cv) aggiungi(*cv, v.data(), k);
+    aggiungi(c, varianze ? v.data() : m.data(), k);
     avanza(avanzamento, static_cast<double>(k));
   }
-  if (cm) chiudi(*cm, u.matrix);
-  if (cv) chiudi(*cv, u.matrix2);
+  chiudi(c, tabella);
 }
 
-// More than 900 samples. A first pass counts the tables on the fly; the tables with too
-// many distinct values for that are built from one more pass, a sorted batch at a time.
+// More than 900 samples. A first pass counts the tables on the fly; a table with too many
+// distinct values for that is built from a pass of its own, a sorted batch at a time.
 template <class Stretto>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
@@ -118,15 +111,19 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  // A count given up holds no memory; its table is built again, both side by side.
-  const bool costruisciVarianze = conRipetizione && !varianze.valido;
-  if (!medie.valido) std::vector<uint64_t>().swap(medie.slot);
-  if (costruisciVarianze) std::vector<uint64_t>().swap(varianze.slot);
-  if (!medie.valido || costruisciVarianze) {
-    costruisci<Stretto>(u, conRipetizione, !medie.valido, costruisciVarianze, m, v, avanzamento);
+  // A count given up holds no memory; its table is built again, one table after the other.
+  if (!medie.valido) {
+    std::vector<uint64_t>().swap(medie.slot);
+    costruisci<Stretto>(u, conRipetizione, false, u.matrix, m, v, avanzamento);
+  } else {
+    righe(medie, u.matrix);
   }
-  if (medie.valido) righe(medie, u.matrix);
-  if (conRipetizione && varianze.valido) righe(varianze, u.matrix2);
+  if (conRipetizione && !varianze.valido) {
+    std::vector<uint64_t>().swap(varianze.slot);
+    costruisci<Stretto>(u, true, true, u.matrix2, m, v, avanzamento);
+  } else if (conRipetizione) {
+    righe(varianze, u.matrix2);
+  }
   console.progressDone();
 }
 

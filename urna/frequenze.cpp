@@ -343,9 +343,8 @@ void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
 
 void svuota(Costruttore& c) {
   if (c.pieni == 0) return;
-  uint32_t* appoggio = c.appoggio->data();
-  uint32_t* k = ordina(c.lotto.data(), appoggio, c.pieni);
-  uint32_t* f = k == c.lotto.data() ? appoggio : c.lotto.data();
+  uint32_t* k = ordina(c.lotto.data(), c.appoggio.data(), c.pieni);
+  uint32_t* f = k == c.lotto.data() ? c.appoggio.data() : c.lotto.data();
   fondi(c, k, f, corse(k, f, c.pieni));
   c.pieni = 0;
 }
@@ -365,11 +364,10 @@ void RestituisciBlocco::operator()(uint32_t* blocco) const {
   rendiPagine(blocco, kByteBlocco);
 }
 
-Costruttore apriCostruttore(size_t lotto, Costruttore* accanto) {
+Costruttore apriCostruttore(size_t lotto) {
   Costruttore c;
   c.lotto.resize(std::max<size_t>(lotto, 1));
-  c.appoggio = accanto != nullptr ? accanto->appoggio : std::make_shared<std::vector<uint32_t>>();
-  if (c.appoggio->size() < c.lotto.size()) c.appoggio->resize(c.lotto.size());
+  c.appoggio.resize(c.lotto.size());
   return c;
 }
 
@@ -395,8 +393,7 @@ void aggiungi(Costruttore& c, const float* v, size_t len) {
 
 void chiudi(Costruttore& c, Tabella& rows) {
   svuota(c);
-  std::vector<uint32_t>().swap(c.lotto);
-  c.appoggio.reset();
+  for (auto* v : {&c.lotto, &c.appoggio}) std::vector<uint32_t>().swap(*v);
   c.liberi.clear();
   rows.clear();
   riserva(rows, c.righe);

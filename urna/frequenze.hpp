@@ -44,7 +44,7 @@ struct RestituisciBlocco {
 using Blocco = std::unique_ptr<uint32_t[], RestituisciBlocco>;  // (key, frequency) pairs
 struct Costruttore {
   std::vector<uint32_t> lotto;     // the keys of the batch, the first `pieni` in use
-  std::shared_ptr<std::vector<uint32_t>> appoggio;  // the sort's scratch, maybe shared
+  std::vector<uint32_t> appoggio;  // the sort's scratch
   size_t pieni = 0;
   std::vector<Blocco> blocchi;  // the rows so far, ascending, 32,768 to a block
   std::vector<Blocco> liberi;   // blocks read, waiting for rows
@@ -53,9 +53,8 @@ struct Costruttore {
   float zeroPrimo = 0;  // the first zero seen: its sign is the one the row shows
 };
 
-// A builder whose batches hold `lotto` values (at least one). Given `accanto`, a builder
-// fed side by side with this one, the two share the sort's scratch: they never sort at once.
-Costruttore apriCostruttore(size_t lotto, Costruttore* accanto = nullptr);
+// A builder whose batches hold `lotto` values (at least one).
+Costruttore apriCostruttore(size_t lotto);
 // The next `len` values of the list.
 void aggiungi(Costruttore& c, const float* v, size_t len);
 // The ascending table of all values given, the same as MF and ordinaMat make of the list;

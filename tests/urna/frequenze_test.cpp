@@ -194,27 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"OneValue", {-7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two builders fed side by side share the sort's scratch: each batch sorted in it leaves
-// nothing there that the other's next batch could disturb.
-TEST(Frequenze, BuildersSideBySideShareTheirScratch) {
-  const std::vector<float> a = listaDifficile(30000, 20000, 3);
-  const std::vector<float> b = listaDifficile(30000, 300, 4);
-  campioni::Costruttore ca = campioni::apriCostruttore(4096);
-  campioni::Costruttore cb = campioni::apriCostruttore(4096, &ca);
-  for (size_t at = 0; at < a.size(); at += 1000) {
-    campioni::aggiungi(ca, a.data() + at, 1000);
-    campioni::aggiungi(cb, b.data() + at, 1000);
-  }
-  Tabella ta, tb;
-  campioni::chiudi(ca, ta);
-  EXPECT_EQ(bits(ta), bits(tabella(a)));
-  for (size_t at = 0; at < b.size(); at += 1000) campioni::aggiungi(cb, b.data() + at, 1000);
-  campioni::chiudi(cb, tb);
-  std::vector<float> bb = b;
-  bb.insert(bb.end(), b.begin(), b.end());
-  EXPECT_EQ(bits(tb), bits(tabella(bb)));
-}
-
 TEST(Frequenze, CountingHoldsExactlyItsCapacity) {
   std::vector<float> list(4096);
   for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i);

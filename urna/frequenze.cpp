@@ -230,17 +230,60 @@ uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
 }
 
 // Sorted keys reduced in place to their runs: the distinct keys stay at the front of
-// `k`, their counts go to `f`; gives how many.
+// `k`, their counts go to `f`; gives how many. Without a branch on where a run ends, which
+// the runs of one to three keys would make a coin toss: the count of the current run is
+// written at every step and the last write stands.
 size_t corse(uint32_t* k, uint32_t* f, size_t m) {
+  if (m == 0) return 0;
   size_t r = 0;
-  for (size_t j = 0; j < m;) {
+  uint32_t conta = 1;
+  uint32_t corrente = k[0];
+  for (size_t j = 1; j < m; ++j) {
     const uint32_t key = k[j];
-    const size_t from = j;
-    while (j < m && k[j] == key) ++j;
+    const bool nuova = key != corrente;
+    corrente = key;
+    f[r] = conta;
+    r += nuova;
+    conta = nuova ? 1 : conta + 1;
     k[r] = key;
-    f[r++] = static_cast<uint32_t>(j - from);
   }
-  return r;
+  f[r] = conta;
+  return r + 1;
+}
+
+struct Presi {
+  size_t righe;  // taken from the rows so far
+  size_t corse;  // taken from the batch's runs
+};
+
+// One step of a merge: the smaller key of the row (key, frequency) at `s` and the run
+// (k, f), with both frequencies where the keys are equal.
+Presi intrecciaPasso(const uint32_t* s, const uint32_t* k, const uint32_t* f, uint32_t* w) {
+  const bool le = s[0] <= k[0], ge = s[0] >= k[0];
+  w[0] = le ? s[0] : k[0];
+  w[1] = (le ? s[1] : 0) + (ge ? f[0] : 0);
+  return {le, ge};
+}
+
+// `passi` steps of a merge of the rows at `s` with the runs (k, f) into `w`, the keys of
+// both sides in range at least `passi` places ahead. Each step loads the next key of both
+// sides before it knows which one it takes, so that the comparison waits for no load.
+Presi intreccia(const uint32_t* s, const uint32_t* k, const uint32_t* f, uint32_t* w,
+                size_t passi) {
+  size_t ia = 0, jb = 0;
+  uint32_t ka = s[0], kb = k[0];
+  for (size_t t = 0; t < passi; ++t) {
+    const uint32_t fa = s[2 * ia + 1], fb = f[jb];
+    const uint32_t na = s[2 * ia + 2], nb = k[jb + 1];
+    const bool le = ka <= kb, ge = ka >= kb;
+    w[2 * t] = le ? ka : kb;
+    w[2 * t + 1] = (le ? fa : 0) + (ge ? fb : 0);
+    ia += le;
+    jb += ge;
+    ka = le ? na : ka;
+    kb = ge ? nb : kb;
+  }
+  return {ia, jb};
 }
 
 // The runs (k, f)[0 .. m) into the rows so far: a new block of rows is taken only when one
@@ -281,17 +324,13 @@ void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
         i += passi;
       } else {
         passi = std::min({passi, sinistra, m - j});
-        size_t ia = 0, jb = j;
-        for (size_t t = 0; t < passi; ++t) {
-          const uint32_t ka = s[2 * ia], kb = k[jb];
-          const bool le = ka <= kb, ge = ka >= kb;
-          w[2 * t] = le ? ka : kb;
-          w[2 * t + 1] = (le ? s[2 * ia + 1] : 0) + (ge ? f[jb] : 0);
-          ia += le;
-          jb += ge;
-        }
+        // Steps that may read one key ahead on either side need that key in range.
+        const size_t avanti = std::min({passi, sinistra - 1, m - j - 1});
+        if (avanti > 0) passi = avanti;
+        const auto [ia, jb] = avanti > 0 ? intreccia(s, k + j, f + j, w, passi)
+                                         : intrecciaPasso(s, k + j, f + j, w);
         i += ia;
-        j = jb;
+        j += jb;
       }
     }
     out += passi;

@@ -9,8 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-linux_build=${LINUX_BUILD:-build}
-export JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+source .ci/common.sh
 
 packages=(emscripten chromium cmake make libgtest-dev librsvg2-bin cmark-gfm)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
@@ -28,11 +27,7 @@ echo "== the platform-neutral suite under node"
 ctest --test-dir build-web --output-on-failure --no-tests=error -j"$JOBS"
 
 echo "== piped runs under node against the Linux programs"
-if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then
-  cmake -S . -B "$linux_build" -DWERROR=ON >/dev/null
-  cmake --build "$linux_build" -j"$JOBS" --target urna scelta
-fi
-web/test/piped.sh "$linux_build/bin" build-web/bin
+.ci/piped.sh node build-web/bin C.UTF-8 it_IT.IBM437 it_IT.ISO-8859-1
 
 echo "== the site's archive"
 cmake --build build-web --target zip >/dev/null

@@ -8,9 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-linux_build=${LINUX_BUILD:-build}
+source .ci/common.sh
 build=build-windows
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
           make bsdutils librsvg2-bin icoutils cmark-gfm)
@@ -52,7 +51,7 @@ wineserver -w
 
 echo "== cross-build for Windows (warnings are errors)"
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DWERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs"
+cmake --build "$build" -j"$JOBS"
 
 echo "== the executables need no DLL beyond the system's"
 for program in urna scelta; do
@@ -94,7 +93,7 @@ sleep 100000 >"$work/input" &
 holder=$!
 status=0
 script -qec "CLICOLOR=0 ctest --test-dir $build --output-on-failure --no-tests=error \
-  --timeout 1500 -j$jobs --output-log $work/ctest.log; status=\$?; kill $holder; exit \$status" \
+  --timeout 1500 -j$JOBS --output-log $work/ctest.log; status=\$?; kill $holder; exit \$status" \
   /dev/null <"$work/input" >"$work/console.log" 2>&1 || status=$?
 kill "$holder" 2>/dev/null || true
 cat "$work/ctest.log"
@@ -116,34 +115,7 @@ if grep -E "SDL|Linux|terminale" <<<"$help"; then
 fi
 
 echo "== piped runs: Windows and Linux programs byte for byte over the seed dialogues"
-if [ ! -x "$linux_build/bin/urna" ] || [ ! -x "$linux_build/bin/scelta" ]; then
-  cmake -S . -B "$linux_build" >/dev/null
-  cmake --build "$linux_build" -j"$jobs" --target urna scelta
-fi
-compared=0
-differ=0
-for program in urna scelta; do
-  for seed in tests/fuzz/corpus/"$program"/*; do
-    # No display for either: choice 4 refuses in both, as any piped run without one does.
-    # Redirected Windows output has code page 437 accents: so has Linux under a locale that
-    # names any character set other than UTF-8 and Latin-1.
-    linux_status=0
-    windows_status=0
-    env -u DISPLAY LC_ALL=it_IT.IBM437 "$linux_build/bin/$program" <"$seed" >"$work/linux.out" \
-      2>/dev/null || linux_status=$?
-    env -u DISPLAY timeout 120 wine "$build/bin/$program.exe" <"$seed" >"$work/windows.out" \
-      2>/dev/null || windows_status=$?
-    compared=$((compared + 1))
-    if ! cmp -s "$work/linux.out" "$work/windows.out" || [ "$linux_status" -ne "$windows_status" ]
-    then
-      differ=$((differ + 1))
-      echo "differs: $seed (exit status $linux_status on Linux, $windows_status on Windows)"
-      cmp "$work/linux.out" "$work/windows.out" || true
-    fi
-  done
-done
-echo "$compared dialogues compared, $differ differ"
-[ "$differ" -eq 0 ]
+.ci/piped.sh wine "$build/bin" it_IT.IBM437
 
 echo "== output that cannot be written: status 1 and one line on standard error"
 for program in urna scelta; do

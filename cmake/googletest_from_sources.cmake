@@ -8,7 +8,5 @@ endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Not our code: its warnings are not ours to fail on.
-set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS -w)
 set(GTest_FOUND TRUE)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)  # listed when ctest runs, under wine

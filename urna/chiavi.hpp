@@ -1,0 +1,31 @@
+// Float values as integer keys for the frequency tables: exact float equality as bits, the
+// hash of a key, and the order of the rows by value, shared by the ways a table is made.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace campioni {
+
+inline uint32_t bitsDi(float x) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// Exact float equality as bits: the two zeros are one value, every other float its own.
+inline uint32_t canonico(float x) {
+  const uint32_t bits = bitsDi(x);
+  return (bits << 1) == 0 ? 0u : bits;
+}
+
+inline uint32_t hashDi(uint32_t key, int shift) {
+  return (key * 0x9E3779B1u) >> shift;
+}
+
+inline bool minoreValore(const std::array<float, 2>& a, const std::array<float, 2>& b) {
+  return a[0] < b[0];
+}
+
+}  // namespace campioni

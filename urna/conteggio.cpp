@@ -1,0 +1,102 @@
+// The count on the fly of a list's distinct values in a flat open-addressing table, given up
+// as soon as the values are too many for it.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "chiavi.hpp"
+#include "frequenze.hpp"
+
+namespace campioni {
+
+Conteggio apriConteggio(size_t maxDistinti, size_t totale) {
+  Conteggio c;
+  c.totale = totale;
+  c.maxSlot = c.slot.size();
+  while (c.maxSlot < 2 * maxDistinti) c.maxSlot *= 2;
+  return c;
+}
+
+namespace {
+
+bool cresci(Conteggio& c) {
+  // Four times larger, but never beyond the capacity, which is then reached exactly.
+  const size_t size = std::min(c.slot.size() * 4, c.maxSlot);
+  if (size == c.slot.size()) return false;
+  std::vector<uint64_t> nuovo(size, 0);
+  const int shift = 32 - std::countr_zero(size);
+  const size_t mask = size - 1;
+  for (const uint64_t s : c.slot) {
+    if (s == 0) continue;
+    size_t h = hashDi(static_cast<uint32_t>(s), shift);
+    while (nuovo[h] != 0) h = (h + 1) & mask;
+    nuovo[h] = s;
+  }
+  c.slot.swap(nuovo);
+  return true;
+}
+
+}  // namespace
+
+bool conta(Conteggio& c, const float* v, size_t len) {
+  if (!c.valido) return false;
+  constexpr uint64_t kUno = uint64_t{1} << 32;
+  size_t mask = c.slot.size() - 1;
+  int shift = 32 - std::countr_zero(c.slot.size());
+  uint64_t* slot = c.slot.data();
+  for (size_t i = 0; i < len; ++i) {
+    const uint32_t key = canonico(v[i]);
+    if (key == 0 && !c.zero) {
+      c.zero = true;
+      c.zeroPrimo = v[i];
+    }
+    size_t h = hashDi(key, shift);
+    for (;;) {
+      const uint64_t s = slot[h];
+      if (static_cast<uint32_t>(s) == key && s != 0) {
+        slot[h] = s + kUno;
+        break;
+      }
+      if (s == 0) {
+        slot[h] = key | kUno;
+        if (++c.usati * 2 > c.slot.size()) {
+          if (!cresci(c)) {
+            c.valido = false;
+            return false;
+          }
+          mask = c.slot.size() - 1;
+          shift = 32 - std::countr_zero(c.slot.size());
+          slot = c.slot.data();
+        }
+        break;
+      }
+      h = (h + 1) & mask;
+    }
+  }
+  // Once 2^16 values have been met, distinct values that, in proportion, would come to four
+  // times the capacity mean that the count will not succeed: it is given up then rather
+  // than at the capacity, far into the work.
+  c.visti += len;
+  if (c.totale > 0 && c.visti >= 65536 &&
+      static_cast<double>(c.usati) * static_cast<double>(c.totale) >
+          2.0 * static_cast<double>(c.maxSlot) * static_cast<double>(c.visti)) {
+    c.valido = false;
+    return false;
+  }
+  return true;
+}
+
+void righe(const Conteggio& c, Tabella& rows) {
+  rows.clear();
+  rows.reserve(c.usati);
+  for (const uint64_t s : c.slot) {
+    if (s == 0) continue;
+    const auto key = static_cast<uint32_t>(s);
+    float value = c.zeroPrimo;
+    if (key != 0) std::memcpy(&value, &key, sizeof value);
+    rows.push_back({value, static_cast<float>(s >> 32)});
+  }
+  std::sort(rows.begin(), rows.end(), minoreValore);
+}
+
+}  // namespace campioni

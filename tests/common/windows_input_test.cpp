@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltReleasedAfterTab", {kUp, 0x12, 0, 0}, KeyMeaning::Ignored},
         KeyCase{"AltNumpadCharacter", {kUp, 0x12, u'\u00e0', 0}, KeyMeaning::Pressed},
         KeyCase{"CtrlC", {kDown, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Interrupt},
-        KeyCase{"CtrlCWithoutCharacter", {kDown, 'C', 0, winkey::kRightCtrl},
-                KeyMeaning::Interrupt},
+        KeyCase{
+            "CtrlCWithoutCharacter", {kDown, 'C', 0, winkey::kRightCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlBreak", {kDown, 0x03, 0, kLeftCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlCReleased", {kUp, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Ignored},
         KeyCase{"CtrlOtherLetter", {kDown, 'D', u'\x04', kLeftCtrl}, KeyMeaning::Pressed}),
@@ -114,7 +114,9 @@ TEST(WideToUtf8, PairSplitOverTwoReadsAndLoneHalves) {
 
 TEST(WideToUtf8, CtrlZEndsTheInputAfterTheTextBeforeIt) {
   WideToUtf8 convert;
-  EXPECT_EQ(convert.feed(u"12 \x1a" u"34\r\n"), "12 ");
+  EXPECT_EQ(convert.feed(u"12 \x1a"
+                         u"34\r\n"),
+            "12 ");
   EXPECT_TRUE(convert.ended());
   EXPECT_EQ(convert.feed(u"56"), "");
 }

@@ -2,39 +2,21 @@
 // Escape key, and the escape sequences of arrows, editing and function keys.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+// One key press, as the bytes it came in. A key wait only needs to know that a key came, and
+// where it ends, so that the bytes after it stay for the words.
 struct KeyPress {
-  enum class Name {
-    Character,  // `character` holds it (a control character too: Enter is 13 or 10)
-    Escape,
-    Up,
-    Down,
-    Right,
-    Left,
-    Home,
-    End,
-    Insert,
-    Delete,
-    PageUp,
-    PageDown,
-    Function,  // `number` is 1 for F1 and so on
-    Other,     // a sequence or a byte that names no key above: still one key press
-  };
-  Name name = Name::Other;
-  char32_t character = 0;
-  int number = 0;
-  bool alt = false;  // Escape came first: Alt with a letter
+  std::string bytes;
 
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
-// The numbers n of F1 to F12 in ESC [ n ~, with the gaps of the terminals' numbering.
-inline constexpr int kFunctionKeyCodes[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
-
 // Turns bytes into key presses, keeping a key whose bytes are split across reads. Without
-// UTF-8 every byte that starts no escape sequence is one key.
+// UTF-8 every byte that starts no escape sequence is one key. An ESC before a key is Alt with
+// that key: one key press with it.
 class KeyDecoder {
  public:
   explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
@@ -55,16 +37,14 @@ class KeyDecoder {
   void takeAfterEscape(unsigned char byte, std::vector<KeyPress>& keys);   // after ESC alone
   void takeInSequence(unsigned char byte, std::vector<KeyPress>& keys);    // after ESC [
   void takeContinuation(unsigned char byte, std::vector<KeyPress>& keys);  // of a UTF-8 character
-  void emit(KeyPress key, std::vector<KeyPress>& keys);
+  void add(unsigned char byte) { pending_.push_back(static_cast<char>(byte)); }
+  void emit(std::vector<KeyPress>& keys);  // the key under way is whole
 
   bool utf8_;
   State state_ = State::Ground;
-  bool alt_ = false;
-  int param_ = 0;  // the first number of a control sequence: the only one a key needs
-  int paramCount_ = 0;
-  char32_t code_ = 0;  // a UTF-8 character under way
-  int more_ = 0;       // its continuation bytes still to come
-  int length_ = 0;     // its length in bytes
+  std::string pending_;        // the bytes of the key under way
+  bool sawParameter_ = false;  // a digit or ';' came in the control sequence
+  int more_ = 0;               // continuation bytes of a UTF-8 character still to come
 };
 
 // All the keys in the bytes, as if nothing more came after them.

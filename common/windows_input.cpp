@@ -2,12 +2,14 @@
 // from the Windows calls so that the rules are plain functions.
 #include "windows_input.hpp"
 
-#include "terminal_keys.hpp"
 #include "utf8.hpp"
 
 namespace {
 
 constexpr char16_t kEndOfFile = 0x1A;
+
+// The numbers n of F1 to F12 in ESC [ n ~, with the gaps of the terminals' numbering.
+constexpr int kFunctionKeyCodes[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
 
 bool isHigh(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;

@@ -13,6 +13,39 @@ constexpr int16_t kPointColour = 2;
 // The points' area ends this far from the screen's edges at the top and at the sides.
 constexpr int kMargin = 80;
 
+// Each axis: where the value 0 lies, which way the values grow, and the room on either
+// side. The sides where the layout puts no points reach the screen's edge. Layout 0 crosses
+// the axes in the middle, the other one at the bottom left.
+Asse asseX(int16_t axx, int maxx) {
+  if (axx == 0) {
+    return {.zero = maxx / 2,
+            .verso = 1,
+            .max = maxx,
+            .avanti = maxx - kMargin - maxx / 2,
+            .indietro = maxx / 2 - kMargin};
+  }
+  return {.zero = 20, .verso = 1, .max = maxx, .avanti = maxx - kMargin - 20, .indietro = 20};
+}
+
+Asse asseY(int16_t axx, int maxy) {
+  if (axx == 0) {
+    return {.zero = maxy / 2,
+            .verso = -1,
+            .max = maxy,
+            .avanti = maxy / 2 - kMargin,
+            .indietro = maxy - maxy / 2};
+  }
+  return {
+      .zero = maxy - 20, .verso = -1, .max = maxy, .avanti = maxy - 20 - kMargin, .indietro = 20};
+}
+
+// The layout's own pixels per unit along an axis of `max` pixels: 20 in the middle, from the
+// screen and the number of rows at the left.
+float passoAsse(int16_t axx, int max, int32_t num) {
+  if (axx == 0 || num <= 0) return 20;
+  return static_cast<float>((max - 100) / num);
+}
+
 }  // namespace
 
 void putassi(Screen& screen, int16_t i) {
@@ -51,34 +84,10 @@ void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen) {
   putassi(*screen, axx);
   const int maxx = screen->getmaxx();
   const int maxy = screen->getmaxy();
-  // Each axis: where the value 0 lies, which way the values grow, and the room on either
-  // side. The sides where the layout puts no points reach the screen's edge.
-  Asse ax{};
-  Asse ay{};
-  // The layout's own pixels per unit: 20 in the middle, from the screen and the number of
-  // rows at the left.
-  float difx = 20;
-  float dify = 20;
-  if (axx == 0) {
-    ax = {.zero = maxx / 2,
-          .verso = 1,
-          .max = maxx,
-          .avanti = maxx - kMargin - maxx / 2,
-          .indietro = maxx / 2 - kMargin};
-    ay = {.zero = maxy / 2,
-          .verso = -1,
-          .max = maxy,
-          .avanti = maxy / 2 - kMargin,
-          .indietro = maxy - maxy / 2};
-  } else {
-    ax = {.zero = 20, .verso = 1, .max = maxx, .avanti = maxx - kMargin - 20, .indietro = 20};
-    ay = {
-        .zero = maxy - 20, .verso = -1, .max = maxy, .avanti = maxy - 20 - kMargin, .indietro = 20};
-    if (num > 0) {
-      difx = static_cast<float>((maxx - 100) / num);
-      dify = static_cast<float>((maxy - 100) / num);
-    }
-  }
+  const Asse ax = asseX(axx, maxx);
+  const Asse ay = asseY(axx, maxy);
+  const float difx = passoAsse(axx, maxx, num);
+  const float dify = passoAsse(axx, maxy, num);
   const std::span<const std::array<float, 2>> righe(urna.matrix.data(), static_cast<size_t>(num));
   const Scala sx = scalaAsse(ax, difx, righe, 0);
   const Scala sy = scalaAsse(ay, dify, righe, 1);

@@ -4,37 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-// Found by argument lookup, so failures show the keys.
+// Found by argument lookup, so failures show the keys' bytes.
 void PrintTo(const KeyPress& k, std::ostream* os) {
-  *os << "{name " << static_cast<int>(k.name) << ", U+" << std::hex
-      << static_cast<unsigned>(k.character) << std::dec << ", n " << k.number
-      << (k.alt ? ", alt}" : "}");
+  *os << testing::PrintToString(k.bytes);
 }
 
 namespace {
 
-using Name = KeyPress::Name;
-
-KeyPress key(Name name, bool alt = false) {
-  KeyPress k;
-  k.name = name;
-  k.alt = alt;
-  return k;
-}
-
-KeyPress letter(char32_t c, bool alt = false) {
-  KeyPress k = key(Name::Character, alt);
-  k.character = c;
-  return k;
-}
-
-KeyPress fn(int number) {
-  KeyPress k = key(Name::Function);
-  k.number = number;
-  return k;
+// The keys, each as the bytes it came in.
+std::vector<KeyPress> asKeys(std::initializer_list<const char*> each) {
+  std::vector<KeyPress> out;
+  for (const char* bytes : each) out.push_back(KeyPress{bytes});
+  return out;
 }
 
 struct KeyCase {
@@ -65,45 +50,43 @@ TEST_P(KeyTable, DecodesTheSameWhereverTheReadsSplit) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTable,
     testing::Values(
-        KeyCase{"PlainLetters", "a5", true, {letter('a'), letter('5')}},
-        KeyCase{"EnterAndCtrlD", "\r\x04", true, {letter('\r'), letter(4)}},
-        KeyCase{"ArrowsCsi",
-                "\x1b[A\x1b[B\x1b[C\x1b[D",
-                true,
-                {key(Name::Up), key(Name::Down), key(Name::Right), key(Name::Left)}},
-        KeyCase{"ArrowsSs3",
-                "\x1bOA\x1bOB\x1bOC\x1bOD",
-                true,
-                {key(Name::Up), key(Name::Down), key(Name::Right), key(Name::Left)}},
-        KeyCase{"HomeEndBothForms",
-                "\x1b[H\x1bOF\x1b[1~\x1b[4~",
-                true,
-                {key(Name::Home), key(Name::End), key(Name::Home), key(Name::End)}},
-        KeyCase{"EditingKeys",
-                "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-                true,
-                {key(Name::Insert), key(Name::Delete), key(Name::PageUp), key(Name::PageDown)}},
-        KeyCase{"F1ToF4Ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", true, {fn(1), fn(2), fn(3), fn(4)}},
-        KeyCase{"F1Csi", "\x1b[P\x1b[11~", true, {fn(1), fn(1)}},
-        KeyCase{"F5F6F12Csi", "\x1b[15~\x1b[17~\x1b[24~", true, {fn(5), fn(6), fn(12)}},
-        KeyCase{"F1ConsoleForm", "\x1b[[A\x1b[[E", true, {fn(1), fn(5)}},
-        KeyCase{"ModifiedArrowIsStillAnArrow", "\x1b[1;5C", true, {key(Name::Right)}},
-        KeyCase{"UnknownSequenceIsOneKey", "\x1b[200~x", true, {key(Name::Other), letter('x')}},
-        KeyCase{"LoneEscape", "\x1b", true, {key(Name::Escape)}},
-        KeyCase{"EscapeThenBracketAloneIsAltBracket", "\x1b[", true, {letter('[', true)}},
-        KeyCase{"AltLetter", "\x1bx", true, {letter('x', true)}},
-        KeyCase{"AltArrowWithTwoEscapes", "\x1b\x1b[A", true, {key(Name::Up, true)}},
-        KeyCase{"AccentedLettersUtf8", "\xc3\xa8\xc3\xa0", true, {letter(U'è'), letter(U'à')}},
-        KeyCase{"EuroSignThreeBytes", "\xe2\x82\xac", true, {letter(U'€')}},
-        KeyCase{"EmojiFourBytes", "\xf0\x9f\x98\x80", true, {letter(U'\U0001F600')}},
-        KeyCase{"AltAccentedLetter", "\x1b\xc3\xb2", true, {letter(U'ò', true)}},
-        KeyCase{"CharacterCutShortByALetter", "\xc3x", true, {key(Name::Other), letter('x')}},
-        KeyCase{"CharacterCutShortAtTheEnd", "a\xe2\x82", true, {letter('a'), key(Name::Other)}},
-        KeyCase{"StrayContinuationByte", "\xa8", true, {key(Name::Other)}},
-        KeyCase{"OverlongForm", "\xe0\x80\xaf", true, {key(Name::Other)}},
-        KeyCase{"SequenceCutShortByAControl", "\x1b[1\x03", true, {key(Name::Other), letter(3)}},
-        KeyCase{"EachByteAKeyWithoutUtf8", "\xc3\xa8", false, {letter(0xc3), letter(0xa8)}},
-        KeyCase{"ArrowWithoutUtf8", "\x1b[A\x8a", false, {key(Name::Up), letter(0x8a)}}),
+        KeyCase{"PlainLetters", "a5", true, asKeys({"a", "5"})},
+        KeyCase{"EnterAndCtrlD", "\r\x04", true, asKeys({"\r", "\x04"})},
+        KeyCase{"ArrowsCsi", "\x1b[A\x1b[B\x1b[C\x1b[D", true,
+                asKeys({"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"})},
+        KeyCase{"ArrowsSs3", "\x1bOA\x1bOB\x1bOC\x1bOD", true,
+                asKeys({"\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD"})},
+        KeyCase{"HomeEndBothForms", "\x1b[H\x1bOF\x1b[1~\x1b[4~", true,
+                asKeys({"\x1b[H", "\x1bOF", "\x1b[1~", "\x1b[4~"})},
+        KeyCase{"EditingKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", true,
+                asKeys({"\x1b[2~", "\x1b[3~", "\x1b[5~", "\x1b[6~"})},
+        KeyCase{"F1ToF4Ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", true,
+                asKeys({"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"})},
+        KeyCase{"F1Csi", "\x1b[P\x1b[11~", true, asKeys({"\x1b[P", "\x1b[11~"})},
+        KeyCase{"F5F6F12Csi", "\x1b[15~\x1b[17~\x1b[24~", true,
+                asKeys({"\x1b[15~", "\x1b[17~", "\x1b[24~"})},
+        KeyCase{"F1ConsoleForm", "\x1b[[A\x1b[[E", true, asKeys({"\x1b[[A", "\x1b[[E"})},
+        KeyCase{"BracketAfterAParameterEndsTheSequence", "\x1b[1[A", true,
+                asKeys({"\x1b[1[", "A"})},
+        KeyCase{"ModifiedArrowIsOneKey", "\x1b[1;5C", true, asKeys({"\x1b[1;5C"})},
+        KeyCase{"PrivateMarkerStaysInTheSequence", "\x1b[?1;2cx", true,
+                asKeys({"\x1b[?1;2c", "x"})},
+        KeyCase{"UnknownSequenceIsOneKey", "\x1b[200~x", true, asKeys({"\x1b[200~", "x"})},
+        KeyCase{"LoneEscape", "\x1b", true, asKeys({"\x1b"})},
+        KeyCase{"EscapeThenBracketAloneIsAltBracket", "\x1b[", true, asKeys({"\x1b["})},
+        KeyCase{"AltLetter", "\x1bx", true, asKeys({"\x1bx"})},
+        KeyCase{"AltArrowWithTwoEscapes", "\x1b\x1b[A", true, asKeys({"\x1b\x1b[A"})},
+        KeyCase{"AccentedLettersUtf8", "\xc3\xa8\xc3\xa0", true, asKeys({"\xc3\xa8", "\xc3\xa0"})},
+        KeyCase{"EuroSignThreeBytes", "\xe2\x82\xac", true, asKeys({"\xe2\x82\xac"})},
+        KeyCase{"EmojiFourBytes", "\xf0\x9f\x98\x80", true, asKeys({"\xf0\x9f\x98\x80"})},
+        KeyCase{"AltAccentedLetter", "\x1b\xc3\xb2", true, asKeys({"\x1b\xc3\xb2"})},
+        KeyCase{"CharacterCutShortByALetter", "\xc3x", true, asKeys({"\xc3", "x"})},
+        KeyCase{"CharacterCutShortAtTheEnd", "a\xe2\x82", true, asKeys({"a", "\xe2\x82"})},
+        KeyCase{"StrayContinuationByte", "\xa8", true, asKeys({"\xa8"})},
+        KeyCase{"OverlongFormIsStillOneKey", "\xe0\x80\xaf", true, asKeys({"\xe0\x80\xaf"})},
+        KeyCase{"SequenceCutShortByAControl", "\x1b[1\x03", true, asKeys({"\x1b[1", "\x03"})},
+        KeyCase{"EachByteAKeyWithoutUtf8", "\xc3\xa8", false, asKeys({"\xc3", "\xa8"})},
+        KeyCase{"ArrowWithoutUtf8", "\x1b[A\x8a", false, asKeys({"\x1b[A", "\x8a"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, HoldsAKeyUnderWayUntilItsLastByteOrTheTimeOut) {
@@ -115,7 +98,7 @@ TEST(KeyDecoder, HoldsAKeyUnderWayUntilItsLastByteOrTheTimeOut) {
   EXPECT_TRUE(keys.empty());
   decoder.feed("A", keys);
   EXPECT_FALSE(decoder.midKey());
-  EXPECT_EQ(keys, std::vector<KeyPress>{key(Name::Up)});
+  EXPECT_EQ(keys, std::vector<KeyPress>{KeyPress{"\x1b[A"}});
   decoder.timeOut(keys);
   EXPECT_EQ(keys.size(), 1u) << "a time-out with nothing under way adds no key";
 }

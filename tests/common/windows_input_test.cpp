@@ -52,55 +52,46 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltReleasedAfterTab", {kUp, 0x12, 0, 0}, KeyMeaning::Ignored},
         KeyCase{"AltNumpadCharacter", {kUp, 0x12, u'\u00e0', 0}, KeyMeaning::Pressed},
         KeyCase{"CtrlC", {kDown, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Interrupt},
-        KeyCase{"CtrlCWithoutCharacter", {kDown, 'C', 0, winkey::kRightCtrl},
-                KeyMeaning::Interrupt},
+        KeyCase{
+            "CtrlCWithoutCharacter", {kDown, 'C', 0, winkey::kRightCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlBreak", {kDown, 0x03, 0, kLeftCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlCReleased", {kUp, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Ignored},
         KeyCase{"CtrlOtherLetter", {kDown, 'D', u'\x04', kLeftCtrl}, KeyMeaning::Pressed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The key of a press, turned into bytes, is that same key to the console's key decoding.
+// The key of a press turned into the bytes a terminal sends for it, which the console's key
+// decoding reads as that one key.
 struct BytesCase {
   const char* name;
   ConsoleKeyEvent event;
-  KeyPress::Name key;
-  char32_t character;
-  int number;
+  std::string bytes;
   friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyBytes : public testing::TestWithParam<BytesCase> {};
 
-TEST_P(KeyBytes, DecodeAsTheSameKey) {
+TEST_P(KeyBytes, AreOneKeyOfTheTerminal) {
   const BytesCase& c = GetParam();
-  const std::vector<KeyPress> keys = decodeKeys(keyBytes(c.event), true);
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].name, c.key);
-  EXPECT_EQ(keys[0].character, c.character);
-  EXPECT_EQ(keys[0].number, c.number);
+  EXPECT_EQ(keyBytes(c.event), c.bytes);
+  EXPECT_EQ(decodeKeys(c.bytes, true), std::vector<KeyPress>{KeyPress{c.bytes}});
 }
-
-using Name = KeyPress::Name;
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, KeyBytes,
-    testing::Values(BytesCase{"Letter", {kDown, 'A', u'a', 0}, Name::Character, U'a', 0},
-                    BytesCase{"AccentedLetter", {kDown, 0xBA, u'\u00e8', 0}, Name::Character,
-                              U'\u00e8', 0},
-                    BytesCase{"Euro", {kDown, 'E', u'\u20ac', kRightAlt}, Name::Character,
-                              U'\u20ac', 0},
-                    BytesCase{"Enter", {kDown, 0x0D, u'\r', 0}, Name::Character, U'\r', 0},
-                    BytesCase{"Escape", {kDown, 0x1B, u'\x1b', 0}, Name::Escape, 0, 0},
-                    BytesCase{"ArrowUp", {kDown, 0x26, 0, 0}, Name::Up, 0, 0},
-                    BytesCase{"ArrowLeft", {kDown, 0x25, 0, 0}, Name::Left, 0, 0},
-                    BytesCase{"End", {kDown, 0x23, 0, 0}, Name::End, 0, 0},
-                    BytesCase{"Delete", {kDown, 0x2E, 0, 0}, Name::Delete, 0, 0},
-                    BytesCase{"PageDown", {kDown, 0x22, 0, 0}, Name::PageDown, 0, 0},
-                    BytesCase{"F1", {kDown, 0x70, 0, 0}, Name::Function, 0, 1},
-                    BytesCase{"F12", {kDown, 0x7B, 0, 0}, Name::Function, 0, 12},
-                    BytesCase{"NoCharacterNoName", {kDown, 0x0C, 0, 0}, Name::Other, 0, 0},
-                    BytesCase{"LoneSurrogate", {kDown, 0, u'\xd83d', 0}, Name::Character,
-                              U'\ufffd', 0}),
+    testing::Values(BytesCase{"Letter", {kDown, 'A', u'a', 0}, "a"},
+                    BytesCase{"AccentedLetter", {kDown, 0xBA, u'\u00e8', 0}, "\xc3\xa8"},
+                    BytesCase{"Euro", {kDown, 'E', u'\u20ac', kRightAlt}, "\xe2\x82\xac"},
+                    BytesCase{"Enter", {kDown, 0x0D, u'\r', 0}, "\r"},
+                    BytesCase{"Escape", {kDown, 0x1B, u'\x1b', 0}, "\x1b"},
+                    BytesCase{"ArrowUp", {kDown, 0x26, 0, 0}, "\x1b[A"},
+                    BytesCase{"ArrowLeft", {kDown, 0x25, 0, 0}, "\x1b[D"},
+                    BytesCase{"End", {kDown, 0x23, 0, 0}, "\x1b[F"},
+                    BytesCase{"Delete", {kDown, 0x2E, 0, 0}, "\x1b[3~"},
+                    BytesCase{"PageDown", {kDown, 0x22, 0, 0}, "\x1b[6~"},
+                    BytesCase{"F1", {kDown, 0x70, 0, 0}, "\x1b[11~"},
+                    BytesCase{"F12", {kDown, 0x7B, 0, 0}, "\x1b[24~"},
+                    BytesCase{"NoCharacterNoName", {kDown, 0x0C, 0, 0}, "\x1b[0~"},
+                    BytesCase{"LoneSurrogate", {kDown, 0, u'\xd83d', 0}, "\xef\xbf\xbd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WideToUtf8, LettersOfEveryLength) {
@@ -123,7 +114,9 @@ TEST(WideToUtf8, PairSplitOverTwoReadsAndLoneHalves) {
 
 TEST(WideToUtf8, CtrlZEndsTheInputAfterTheTextBeforeIt) {
   WideToUtf8 convert;
-  EXPECT_EQ(convert.feed(u"12 \x1a" u"34\r\n"), "12 ");
+  EXPECT_EQ(convert.feed(u"12 \x1a"
+                         u"34\r\n"),
+            "12 ");
   EXPECT_TRUE(convert.ended());
   EXPECT_EQ(convert.feed(u"56"), "");
 }

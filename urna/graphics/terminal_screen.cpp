@@ -95,6 +95,45 @@ void appendCursorTo(std::string& out, int row, int column) {
   out += esc::graph::kCursorToEnd;
 }
 
+// The colour and the Braille dots of one character cell: the colours of its dots mixed.
+struct Cell {
+  uint8_t shade = colour::kBlack;
+  unsigned pattern = 0;
+};
+
+Cell cellAt(const Dots& dots, const TerminalFit& fit, int col, int row) {
+  Cell cell;
+  for (int dy = 0; dy < fit.dotsDown; ++dy) {
+    for (int dx = 0; dx < fit.dotsAcross; ++dx) {
+      const uint8_t c = dots.at(col * fit.dotsAcross + dx, row * fit.dotsDown + dy);
+      if (c == colour::kBlack) continue;
+      cell.shade = mix(cell.shade, c);
+      cell.pattern |= kBrailleBit[dy][dx];
+    }
+  }
+  return cell;
+}
+
+// Each text in letters, from the cell of its top-left pixel on, over the dots; what would
+// run past the picture's last column is left out.
+// `current` is the colour the terminal writes in, kept up to date.
+void appendTexts(std::string& out, const Canvas& canvas, const TerminalFit& fit, int columns,
+                 int& current) {
+  for (const Canvas::Text& t : canvas.texts()) {
+    if (t.x < 0 || t.y < 0 || t.x >= Canvas::kWidth || t.y >= Canvas::kHeight) continue;
+    const int col = fit.dotX(t.x) / fit.dotsAcross;
+    const std::string_view shown =
+        std::string_view(t.text).substr(0, static_cast<size_t>(columns - col));
+    if (shown.empty()) continue;
+    appendCursorTo(out, fit.top + fit.dotY(t.y) / fit.dotsDown + 1, fit.left + col + 1);
+    if (t.colour != current) {
+      out += esc::graph::kTextColour[t.colour];
+      current = t.colour;
+    }
+    for (const char c : shown) out += c >= ' ' && c <= '~' ? c : ' ';
+  }
+}
+
 class TerminalScreen final : public MemoryScreen {
  public:
   explicit TerminalScreen(Console& console) : MemoryScreen(console) {}
@@ -178,16 +217,7 @@ std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool un
     bool placed = false;  // the cursor stands after the last cell written in this row
     int blanks = 0;
     for (int col = 0; col < columns; ++col) {
-      uint8_t shade = colour::kBlack;
-      unsigned pattern = 0;
-      for (int dy = 0; dy < fit.dotsDown; ++dy) {
-        for (int dx = 0; dx < fit.dotsAcross; ++dx) {
-          const uint8_t c = dots.at(col * fit.dotsAcross + dx, row * fit.dotsDown + dy);
-          if (c == colour::kBlack) continue;
-          shade = mix(shade, c);
-          pattern |= kBrailleBit[dy][dx];
-        }
-      }
+      const auto [shade, pattern] = cellAt(dots, fit, col, row);
       if (shade == colour::kBlack) {
         ++blanks;
         continue;
@@ -210,21 +240,7 @@ std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool un
       }
     }
   }
-  // Each text in letters, from the cell of its top-left pixel on, over the dots; what would
-  // run past the picture's last column is left out.
-  for (const Canvas::Text& t : canvas.texts()) {
-    if (t.x < 0 || t.y < 0 || t.x >= Canvas::kWidth || t.y >= Canvas::kHeight) continue;
-    const int col = fit.dotX(t.x) / fit.dotsAcross;
-    const std::string_view shown =
-        std::string_view(t.text).substr(0, static_cast<size_t>(columns - col));
-    if (shown.empty()) continue;
-    appendCursorTo(out, fit.top + fit.dotY(t.y) / fit.dotsDown + 1, fit.left + col + 1);
-    if (t.colour != current) {
-      out += esc::graph::kTextColour[t.colour];
-      current = t.colour;
-    }
-    for (const char c : shown) out += c >= ' ' && c <= '~' ? c : ' ';
-  }
+  appendTexts(out, canvas, fit, columns, current);
   out += esc::graph::kResetColours;
   return out;
 }

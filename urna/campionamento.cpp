@@ -89,6 +89,20 @@ void costruisci(const Urna& u, bool conRipetizione, bool varianze, Tabella& tabe
   chiudi(c, tabella);
 }
 
+// A table from its count, or, where the count gave up, from a pass of its own; a count given
+// up holds no memory meanwhile, so the tables are built one after the other.
+template <class Stretto>
+void completa(Conteggio& conteggio, const Urna& u, bool conRipetizione, bool varianze,
+              Tabella& tabella, std::vector<float>& m, std::vector<float>& v,
+              Avanzamento& avanzamento) {
+  if (conteggio.valido) {
+    righe(conteggio, tabella);
+    return;
+  }
+  std::vector<uint64_t>().swap(conteggio.slot);
+  costruisci<Stretto>(u, conRipetizione, varianze, tabella, m, v, avanzamento);
+}
+
 // More than 900 samples. A first pass counts the tables on the fly; a table with too many
 // distinct values for that is built from a pass of its own, a sorted batch at a time.
 template <class Stretto>
@@ -111,19 +125,8 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  // A count given up holds no memory; its table is built again, one table after the other.
-  if (!medie.valido) {
-    std::vector<uint64_t>().swap(medie.slot);
-    costruisci<Stretto>(u, conRipetizione, false, u.matrix, m, v, avanzamento);
-  } else {
-    righe(medie, u.matrix);
-  }
-  if (conRipetizione && !varianze.valido) {
-    std::vector<uint64_t>().swap(varianze.slot);
-    costruisci<Stretto>(u, true, true, u.matrix2, m, v, avanzamento);
-  } else if (conRipetizione) {
-    righe(varianze, u.matrix2);
-  }
+  completa<Stretto>(medie, u, conRipetizione, false, u.matrix, m, v, avanzamento);
+  if (conRipetizione) completa<Stretto>(varianze, u, true, true, u.matrix2, m, v, avanzamento);
   console.progressDone();
 }
 

@@ -17,10 +17,8 @@ namespace campioni {
 namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
-// Distinct values counted on the fly before a table is built a sorted batch at a time.
+// Distinct values counted on the fly before a table is built by prefixes.
 constexpr size_t kDistinti = size_t{1} << 17;
-// Values per sorted batch: with the sort's scratch, 16 MiB.
-constexpr size_t kLotto = size_t{1} << 21;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -72,39 +70,55 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// A table built from a new enumeration, a sorted batch at a time: the means' table, or the
-// variances' when `varianze`. `m` and `v` are the chunks of means and variances.
-template <class Stretto>
-void costruisci(const Urna& u, bool conRipetizione, bool varianze, Tabella& tabella,
-                std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
-  const size_t S = static_cast<size_t>(u.comb);
-  avanzamento.totale += static_cast<double>(S);
-  Costruttore c = apriCostruttore(std::min(S, kLotto));
-  Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-  for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze ? v.data() : nullptr,
-                                        m.size())) > 0;) {
-    aggiungi(c, varianze ? v.data() : m.data(), k);
-    avanza(avanzamento, static_cast<double>(k));
+// A count on the fly, or, once it has given up, the first pass of a builder: what the count
+// held goes to the builder, and so does the rest of the chunk.
+void segui(Conteggio& conteggio, Costruttore& c, const float* v, size_t k) {
+  if (conteggio.valido) {
+    const size_t prima = conteggio.visti;
+    if (conta(conteggio, v, k)) return;
+    prefissiDi(c, conteggio);
+    std::vector<uint64_t>().swap(conteggio.slot);
+    const size_t presi = conteggio.visti - prima;
+    v += presi;
+    k -= presi;
   }
-  chiudi(c, tabella);
+  contaPrefissi(c, v, k);
 }
 
-// A table from its count, or, where the count gave up, from a pass of its own; a count given
-// up holds no memory meanwhile, so the tables are built one after the other.
+// The tables whose counts gave up, from their builders' second pass, one enumeration for
+// both; then each table from its count or its builder. `m` and `v` are the chunks of means
+// and variances.
 template <class Stretto>
-void completa(Conteggio& conteggio, const Urna& u, bool conRipetizione, bool varianze,
-              Tabella& tabella, std::vector<float>& m, std::vector<float>& v,
-              Avanzamento& avanzamento) {
-  if (conteggio.valido) {
-    righe(conteggio, tabella);
-    return;
+void completa(Conteggio& medie, Costruttore& perMedie, Conteggio& varianze,
+              Costruttore& perVarianze, Urna& u, bool conRipetizione, std::vector<float>& m,
+              std::vector<float>& v, Avanzamento& avanzamento) {
+  const bool conMedie = !medie.valido;
+  const bool conVarianze = conRipetizione && !varianze.valido;
+  if (conMedie || conVarianze) {
+    avanzamento.totale += static_cast<double>(u.comb);
+    Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
+    for (size_t k; (k = prossimi<Stretto>(e, m.data(), conVarianze ? v.data() : nullptr,
+                                          m.size())) > 0;) {
+      if (conMedie) distribuisci(perMedie, m.data(), k);
+      if (conVarianze) distribuisci(perVarianze, v.data(), k);
+      avanza(avanzamento, static_cast<double>(k));
+    }
   }
-  std::vector<uint64_t>().swap(conteggio.slot);
-  costruisci<Stretto>(u, conRipetizione, varianze, tabella, m, v, avanzamento);
+  if (conMedie) {
+    chiudi(perMedie, u.matrix);
+  } else {
+    righe(medie, u.matrix);
+  }
+  if (!conRipetizione) return;
+  if (conVarianze) {
+    chiudi(perVarianze, u.matrix2);
+  } else {
+    righe(varianze, u.matrix2);
+  }
 }
 
 // More than 900 samples. A first pass counts the tables on the fly; a table with too many
-// distinct values for that is built from a pass of its own, a sorted batch at a time.
+// distinct values for that is built in two passes, the first of them this one.
 template <class Stretto>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
@@ -113,20 +127,19 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
   if (conRipetizione) Tabella().swap(u.matrix2);
   Conteggio medie = apriConteggio(kDistinti, S);
   Conteggio varianze = apriConteggio(kDistinti, S);
-  varianze.valido = conRipetizione;
+  Costruttore perMedie, perVarianze;
   std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
   {
     Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-    for (size_t k; (k = prossimi<Stretto>(e, m.data(), varianze.valido ? v.data() : nullptr,
+    for (size_t k; (k = prossimi<Stretto>(e, m.data(), conRipetizione ? v.data() : nullptr,
                                           m.size())) > 0;) {
-      if (medie.valido) conta(medie, m.data(), k);
-      if (varianze.valido) conta(varianze, v.data(), k);
-      if (!medie.valido && !varianze.valido) break;
+      segui(medie, perMedie, m.data(), k);
+      if (conRipetizione) segui(varianze, perVarianze, v.data(), k);
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  completa<Stretto>(medie, u, conRipetizione, false, u.matrix, m, v, avanzamento);
-  if (conRipetizione) completa<Stretto>(varianze, u, true, true, u.matrix2, m, v, avanzamento);
+  completa<Stretto>(medie, perMedie, varianze, perVarianze, u, conRipetizione, m, v,
+                    avanzamento);
   console.progressDone();
 }
 

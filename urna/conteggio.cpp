@@ -61,6 +61,7 @@ bool conta(Conteggio& c, const float* v, size_t len) {
         slot[h] = key | kUno;
         if (++c.usati * 2 > c.slot.size()) {
           if (!cresci(c)) {
+            c.visti += i + 1;
             c.valido = false;
             return false;
           }

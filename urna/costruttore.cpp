@@ -1,6 +1,7 @@
-// The table built a sorted batch at a time for lists with far more values than rows: the
-// batch's keys radix-sorted, reduced to runs and merged into the rows kept in blocks.
+// The table built by key prefixes in two passes, for lists with far more values than rows:
+// each value's low half kept in its prefix's group, and each group counted on its own.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "chiavi.hpp"
@@ -26,171 +27,102 @@ float valoreDi(uint32_t key) {
   return x;
 }
 
-constexpr size_t kRigheBlocco = size_t{1} << 15;  // 256 KiB
-constexpr size_t kByteBlocco = kRigheBlocco * 2 * sizeof(uint32_t);
+using Riga = std::array<float, 2>;
 
-Blocco nuovoBlocco(Costruttore& c) {
-  if (c.liberi.empty()) return Blocco(static_cast<uint32_t*>(prendiPagine(kByteBlocco)));
-  Blocco b = std::move(c.liberi.back());
-  c.liberi.pop_back();
-  return b;
+constexpr size_t kPrefissi = size_t{1} << 16;
+constexpr size_t kBytePezzo = size_t{1} << 18;  // 256 KiB
+constexpr size_t kRestiPezzo = kBytePezzo / sizeof(uint16_t);
+constexpr size_t kRighePezzo = kBytePezzo / sizeof(Riga);
+// From this many values on, a group is counted in a table of every low half, whose scan
+// then costs less than sorting them.
+constexpr uint32_t kDenso = 1024;
+
+Pezzo nuovoPezzo() {
+  return Pezzo(prendiPagine(kBytePezzo));
 }
 
-// The S keys of `a` sorted, with `b` as scratch: three passes of 11, 11 and 10 bits, least
-// significant first, each skipped where all keys share its digit. Gives whichever of the
-// two holds the sorted keys.
-uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
-  constexpr int kBit = 11;
-  constexpr uint32_t kCifre = uint32_t{1} << kBit;
-  uint32_t conta[3][kCifre] = {};
-  for (size_t i = 0; i < S; ++i) {
-    const uint32_t k = a[i];
-    ++conta[0][k & (kCifre - 1)];
-    ++conta[1][(k >> kBit) & (kCifre - 1)];
-    ++conta[2][k >> (2 * kBit)];
-  }
-  uint32_t* from = a;
-  uint32_t* to = b;
-  for (int pass = 0; pass < 3; ++pass) {
-    uint32_t* c = conta[pass];
-    const int shift = kBit * pass;
-    if (c[(from[0] >> shift) & (kCifre - 1)] == S) continue;
-    uint32_t at = 0;
-    for (uint32_t d = 0; d < kCifre; ++d) {
-      const uint32_t m = c[d];
-      c[d] = at;
-      at += m;
-    }
-    for (size_t i = 0; i < S; ++i) {
-      const uint32_t k = from[i];
-      to[c[(k >> shift) & (kCifre - 1)]++] = k;
-    }
-    std::swap(from, to);
-  }
-  return from;
+const uint16_t* resti(const Costruttore& c, size_t piece) {
+  return static_cast<const uint16_t*>(c.resti[piece].get());
 }
 
-// Sorted keys reduced in place to their runs: the distinct keys stay at the front of
-// `k`, their counts go to `f`; gives how many. Without a branch on where a run ends, which
-// the runs of one to three keys would make a coin toss: the count of the current run is
-// written at every step and the last write stands.
-size_t corse(uint32_t* k, uint32_t* f, size_t m) {
-  if (m == 0) return 0;
-  size_t r = 0;
-  uint32_t conta = 1;
-  uint32_t corrente = k[0];
-  for (size_t j = 1; j < m; ++j) {
-    const uint32_t key = k[j];
-    const bool nuova = key != corrente;
-    corrente = key;
-    f[r] = conta;
-    r += nuova;
-    conta = nuova ? 1 : conta + 1;
-    k[r] = key;
-  }
-  f[r] = conta;
-  return r + 1;
+void nota(Costruttore& c, float x) {
+  c.zero = true;
+  c.zeroPrimo = x;
 }
 
-struct Presi {
-  size_t righe;  // taken from the rows so far
-  size_t corse;  // taken from the batch's runs
+// The rows of the groups, ascending, in pieces: a piece of values read takes rows.
+struct Uscita {
+  std::vector<Pezzo> pezzi;
+  std::vector<Pezzo> liberi;
+  size_t righe = 0;
+  Riga* riga = nullptr;  // where the next row goes in the last piece
 };
 
-// One step of a merge: the smaller key of the row (key, frequency) at `s` and the run
-// (k, f), with both frequencies where the keys are equal.
-Presi intrecciaPasso(const uint32_t* s, const uint32_t* k, const uint32_t* f, uint32_t* w) {
-  const bool le = s[0] <= k[0], ge = s[0] >= k[0];
-  w[0] = le ? s[0] : k[0];
-  w[1] = (le ? s[1] : 0) + (ge ? f[0] : 0);
-  return {le, ge};
-}
-
-// `passi` steps of a merge of the rows at `s` with the runs (k, f) into `w`, the keys of
-// both sides in range at least `passi` places ahead. Each step loads the next key of both
-// sides before it knows which one it takes, so that the comparison waits for no load.
-Presi intreccia(const uint32_t* s, const uint32_t* k, const uint32_t* f, uint32_t* w,
-                size_t passi) {
-  size_t ia = 0, jb = 0;
-  uint32_t ka = s[0], kb = k[0];
-  for (size_t t = 0; t < passi; ++t) {
-    const uint32_t fa = s[2 * ia + 1], fb = f[jb];
-    const uint32_t na = s[2 * ia + 2], nb = k[jb + 1];
-    const bool le = ka <= kb, ge = ka >= kb;
-    w[2 * t] = le ? ka : kb;
-    w[2 * t + 1] = (le ? fa : 0) + (ge ? fb : 0);
-    ia += le;
-    jb += ge;
-    ka = le ? na : ka;
-    kb = ge ? nb : kb;
-  }
-  return {ia, jb};
-}
-
-// The runs (k, f)[0 .. m) into the rows so far: a new block of rows is taken only when one
-// is full, and each block read goes to the free ones at once, so the rows are never held
-// twice. Both sides hold distinct keys, so every step gives exactly one row.
-void fondi(Costruttore& c, const uint32_t* k, const uint32_t* f, size_t m) {
-  std::vector<Blocco> vecchi;
-  vecchi.swap(c.blocchi);
-  const size_t R = c.righe;
-  size_t i = 0, j = 0, out = 0;
-  uint32_t* dst = nullptr;
-  while (i < R || j < m) {
-    const size_t o = out % kRigheBlocco;
-    if (o == 0) {
-      c.blocchi.push_back(nuovoBlocco(c));
-      dst = c.blocchi.back().get();
-    }
-    const size_t a = i % kRigheBlocco;
-    if (a == 0 && i > 0 && vecchi[i / kRigheBlocco - 1]) {
-      c.liberi.push_back(std::move(vecchi[i / kRigheBlocco - 1]));
-    }
-    // Steps that cross no block's end: each takes at most one row of either side.
-    const size_t sinistra = i < R ? std::min(kRigheBlocco - a, R - i) : 0;
-    size_t passi = std::min(kRigheBlocco - o, std::max(sinistra, m - j));
-    uint32_t* w = dst + 2 * o;
-    if (sinistra == 0) {
-      passi = std::min(passi, m - j);
-      for (size_t t = 0; t < passi; ++t) {
-        w[2 * t] = k[j + t];
-        w[2 * t + 1] = f[j + t];
-      }
-      j += passi;
+void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza) {
+  if (out.righe % kRighePezzo == 0) {
+    if (out.liberi.empty()) {
+      out.pezzi.push_back(nuovoPezzo());
     } else {
-      const uint32_t* s = vecchi[i / kRigheBlocco].get() + 2 * a;
-      if (j == m) {
-        passi = std::min(passi, sinistra);
-        std::memcpy(w, s, passi * 2 * sizeof(uint32_t));
-        i += passi;
-      } else {
-        passi = std::min({passi, sinistra, m - j});
-        // Steps that may read one key ahead on either side need that key in range.
-        const size_t avanti = std::min({passi, sinistra - 1, m - j - 1});
-        if (avanti > 0) passi = avanti;
-        const auto [ia, jb] = avanti > 0 ? intreccia(s, k + j, f + j, w, passi)
-                                         : intrecciaPasso(s, k + j, f + j, w);
-        i += ia;
-        j += jb;
-      }
+      out.pezzi.push_back(std::move(out.liberi.back()));
+      out.liberi.pop_back();
     }
-    out += passi;
+    out.riga = static_cast<Riga*>(out.pezzi.back().get());
   }
-  for (Blocco& b : vecchi) {
-    if (b) c.liberi.push_back(std::move(b));
-  }
-  c.righe = out;
+  *out.riga++ = {key == 0x80000000u ? c.zeroPrimo : valoreDi(key), static_cast<float>(frequenza)};
+  ++out.righe;
 }
 
-void svuota(Costruttore& c) {
-  if (c.pieni == 0) return;
-  uint32_t* k = ordina(c.lotto.data(), c.appoggio.data(), c.pieni);
-  uint32_t* f = k == c.lotto.data() ? c.appoggio.data() : c.lotto.data();
-  fondi(c, k, f, corse(k, f, c.pieni));
-  c.pieni = 0;
+// The low halves [a, b) in the pieces they lie in, a stretch per piece.
+template <class Fn>
+void perTratti(const Costruttore& c, size_t a, size_t b, Fn&& fn) {
+  while (a < b) {
+    const size_t piece = a / kRestiPezzo, o = a % kRestiPezzo;
+    const size_t m = std::min(b - a, kRestiPezzo - o);
+    fn(resti(c, piece) + o, m);
+    a += m;
+  }
 }
 
-// Room for at least `righe` rows, on large pages where the system has them; a table with
+// A group of many values: each low half counted in `conta`, which the scan leaves at zero.
+void gruppoDenso(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a, size_t b,
+                 uint32_t* conta) {
+  perTratti(c, a, b, [conta](const uint16_t* r, size_t m) {
+    for (size_t i = 0; i < m; ++i) ++conta[r[i]];
+  });
+  // Sixteen counters at a time: most stretches of a group's table are empty.
+  for (uint32_t s0 = 0; s0 < kPrefissi; s0 += 16) {
+    uint32_t any = 0;
+    for (uint32_t t = 0; t < 16; ++t) any |= conta[s0 + t];
+    if (any == 0) continue;
+    for (uint32_t s = s0; s < s0 + 16; ++s) {
+      if (conta[s] == 0) continue;
+      scrivi(out, c, prefisso << 16 | s, conta[s]);
+      conta[s] = 0;
+    }
+  }
+}
+
+// A group of few values: sorted, then its runs.
+void gruppoRado(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a, size_t b,
+                uint16_t* copia) {
+  size_t m = 0;
+  perTratti(c, a, b, [copia, &m](const uint16_t* r, size_t len) {
+    std::memcpy(copia + m, r, len * sizeof *r);
+    m += len;
+  });
+  std::sort(copia, copia + m);
+  uint32_t run = 1;
+  for (size_t i = 1; i <= m; ++i) {
+    if (i < m && copia[i] == copia[i - 1]) {
+      ++run;
+      continue;
+    }
+    scrivi(out, c, prefisso << 16 | copia[i - 1], run);
+    run = 1;
+  }
+}
+
+// Room for exactly `righe` rows, on large pages where the system has them; a table with
 // less room is emptied first.
 void riserva(Tabella& rows, size_t righe) {
   if (rows.capacity() >= righe) return;
@@ -201,55 +133,83 @@ void riserva(Tabella& rows, size_t righe) {
 
 }  // namespace
 
-void RestituisciBlocco::operator()(uint32_t* blocco) const {
-  rendiPagine(blocco, kByteBlocco);
+void RestituisciPezzo::operator()(void* pezzo) const {
+  rendiPagine(pezzo, kBytePezzo);
 }
 
-Costruttore apriCostruttore(size_t lotto) {
-  Costruttore c;
-  c.lotto.resize(std::max<size_t>(lotto, 1));
-  c.appoggio.resize(c.lotto.size());
-  return c;
-}
-
-void aggiungi(Costruttore& c, const float* v, size_t len) {
-  for (size_t i = 0; i < len;) {
-    const size_t k = std::min(len - i, c.lotto.size() - c.pieni);
-    uint32_t* to = c.lotto.data() + c.pieni;
-    for (size_t t = 0; t < k; ++t) to[t] = chiave(v[i + t]);
-    if (!c.zero) {
-      for (size_t t = 0; t < k; ++t) {
-        if (v[i + t] == 0) {
-          c.zero = true;
-          c.zeroPrimo = v[i + t];
-          break;
-        }
-      }
+void contaPrefissi(Costruttore& c, const float* v, size_t len) {
+  if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
+  uint32_t* gruppi = c.gruppi.data();
+  for (size_t i = 0; i < len; ++i) ++gruppi[chiave(v[i]) >> 16];
+  if (c.zero) return;
+  for (size_t i = 0; i < len; ++i) {
+    if (v[i] == 0) {
+      nota(c, v[i]);
+      break;
     }
-    c.pieni += k;
-    i += k;
-    if (c.pieni == c.lotto.size()) svuota(c);
+  }
+}
+
+void prefissiDi(Costruttore& c, const Conteggio& conteggio) {
+  if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
+  for (const uint64_t s : conteggio.slot) {
+    if (s == 0) continue;
+    float x = 0;
+    const auto bits = static_cast<uint32_t>(s);
+    std::memcpy(&x, &bits, sizeof x);
+    c.gruppi[chiave(x) >> 16] += static_cast<uint32_t>(s >> 32);
+  }
+  if (conteggio.zero && !c.zero) nota(c, conteggio.zeroPrimo);
+}
+
+void distribuisci(Costruttore& c, const float* v, size_t len) {
+  if (c.inizio.empty()) {
+    if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
+    c.inizio.resize(kPrefissi + 1);
+    uint32_t at = 0;
+    for (size_t p = 0; p < kPrefissi; ++p) {
+      c.inizio[p] = at;
+      at += c.gruppi[p];
+      c.gruppi[p] = c.inizio[p];
+    }
+    c.inizio[kPrefissi] = at;
+    for (size_t n = 0; n < at; n += kRestiPezzo) c.resti.push_back(nuovoPezzo());
+  }
+  uint32_t* dove = c.gruppi.data();
+  for (size_t i = 0; i < len; ++i) {
+    const uint32_t key = chiave(v[i]);
+    const uint32_t at = dove[key >> 16]++;
+    static_cast<uint16_t*>(c.resti[at / kRestiPezzo].get())[at % kRestiPezzo] =
+        static_cast<uint16_t>(key);
   }
 }
 
 void chiudi(Costruttore& c, Tabella& rows) {
-  svuota(c);
-  for (auto* v : {&c.lotto, &c.appoggio}) std::vector<uint32_t>().swap(*v);
-  c.liberi.clear();
-  rows.clear();
-  riserva(rows, c.righe);
-  for (size_t b = 0; b < c.blocchi.size(); ++b) {
-    const uint32_t* src = c.blocchi[b].get();
-    const size_t n = std::min(kRigheBlocco, c.righe - b * kRigheBlocco);
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t key = src[2 * i];
-      rows.push_back({key == 0x80000000u ? c.zeroPrimo : valoreDi(key),
-                      static_cast<float>(src[2 * i + 1])});
+  Uscita out;
+  if (!c.inizio.empty()) {
+    std::vector<uint32_t> conta(kPrefissi, 0);
+    std::vector<uint16_t> copia(kDenso);
+    size_t letti = 0;  // pieces of values read through
+    for (uint32_t p = 0; p < kPrefissi; ++p) {
+      const size_t a = c.inizio[p], b = c.inizio[p + 1];
+      if (a == b) continue;
+      if (b - a >= kDenso) {
+        gruppoDenso(out, c, p, a, b, conta.data());
+      } else {
+        gruppoRado(out, c, p, a, b, copia.data());
+      }
+      for (; (letti + 1) * kRestiPezzo <= b; ++letti) out.liberi.push_back(std::move(c.resti[letti]));
     }
-    c.blocchi[b].reset();
   }
-  c.blocchi.clear();
-  c.righe = 0;
+  c = Costruttore();
+  out.liberi.clear();
+  rows.clear();
+  riserva(rows, out.righe);
+  for (size_t k = 0; k < out.pezzi.size(); ++k) {
+    const auto* from = static_cast<const Riga*>(out.pezzi[k].get());
+    rows.insert(rows.end(), from, from + std::min(kRighePezzo, out.righe - k * kRighePezzo));
+    out.pezzi[k].reset();
+  }
 }
 
 }  // namespace campioni

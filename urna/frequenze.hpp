@@ -1,5 +1,5 @@
 // The frequency tables beyond the step-by-step MF and ordinaMat: the count on the fly in a
-// flat table, the table built a sorted batch at a time, and the printing of a table's rows.
+// flat table, the table built by prefixes in two passes, and the printing of a table's rows.
 #pragma once
 
 #include <cstddef>
@@ -29,36 +29,38 @@ struct Conteggio {
 Conteggio apriConteggio(size_t maxDistinti, size_t totale = 0);
 // Counts the values; false (and the count is given up) beyond the capacity, or as soon as
 // the distinct values met so far, in proportion to all values, are many times the capacity.
+// `visti` then tells how many values it holds: a count given up within a call holds those
+// up to the one that filled it.
 bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);
 
-// A table built from values given a batch at a time, for lists with far more values than
-// rows: each batch is sorted and merged into the rows so far, which are kept in blocks; a
-// block the merge has read takes the rows it writes, and the finished table gives each
-// block back to the system as it leaves it. What is held is the rows and a fixed working
-// set, never every value.
-struct RestituisciBlocco {
-  void operator()(uint32_t* blocco) const;
+// A table built in two passes over a list with far more values than a count on the fly can
+// hold: the first counts the values of each 16-bit prefix of their keys, the second puts
+// each value's low 16 bits in its prefix's group, and each group is then counted on its
+// own, in the order of the prefixes, straight into rows. What is held is 2 bytes a value
+// and the rows, in pieces of 256 KiB: a piece of values read goes on to take rows, and the
+// finished table gives each piece of rows back as it leaves it. Never every value as it is.
+struct RestituisciPezzo {
+  void operator()(void* pezzo) const;
 };
-using Blocco = std::unique_ptr<uint32_t[], RestituisciBlocco>;  // (key, frequency) pairs
+using Pezzo = std::unique_ptr<void, RestituisciPezzo>;
 struct Costruttore {
-  std::vector<uint32_t> lotto;     // the keys of the batch, the first `pieni` in use
-  std::vector<uint32_t> appoggio;  // the sort's scratch
-  size_t pieni = 0;
-  std::vector<Blocco> blocchi;  // the rows so far, ascending, 32,768 to a block
-  std::vector<Blocco> liberi;   // blocks read, waiting for rows
-  size_t righe = 0;
-  bool zero = false;   // a zero has been seen
-  float zeroPrimo = 0;  // the first zero seen: its sign is the one the row shows
+  std::vector<uint32_t> gruppi;  // values per prefix; in the second pass, where the next goes
+  std::vector<uint32_t> inizio;  // where each prefix's group starts, once they are laid out
+  std::vector<Pezzo> resti;      // the values' low halves, 131,072 to a piece
+  bool zero = false;             // a zero has been seen
+  float zeroPrimo = 0;           // the first zero seen: its sign is the one the row shows
 };
 
-// A builder whose batches hold `lotto` values (at least one).
-Costruttore apriCostruttore(size_t lotto);
-// The next `len` values of the list.
-void aggiungi(Costruttore& c, const float* v, size_t len);
+// The first pass: the next `len` values, counted by prefix.
+void contaPrefissi(Costruttore& c, const float* v, size_t len);
+// The values of a count given up, as though the first pass had met them.
+void prefissiDi(Costruttore& c, const Conteggio& conteggio);
+// The second pass over the same values in the same order: the next `len` of them.
+void distribuisci(Costruttore& c, const float* v, size_t len);
 // The ascending table of all values given, the same as MF and ordinaMat make of the list;
-// the builder's storage is given back, the blocks one by one as the rows leave them.
+// the builder's storage is given back.
 void chiudi(Costruttore& c, Tabella& rows);
 
 // Writes the rows of a table under a heading: "\n\n\t" label row-number "= " value " F1= "

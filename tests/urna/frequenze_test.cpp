@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -107,11 +108,14 @@ std::vector<float> listaDifficile(size_t size, uint32_t distinct, unsigned seed)
   return list;
 }
 
-// The table of a builder fed in pieces of `pezzo` values, with batches of `lotto`.
-Tabella costruita(const std::vector<float>& list, size_t lotto, size_t pezzo) {
-  campioni::Costruttore c = campioni::apriCostruttore(lotto);
+// The table of a builder whose two passes are fed in pieces of `pezzo` values.
+Tabella costruita(const std::vector<float>& list, size_t pezzo) {
+  campioni::Costruttore c;
   for (size_t at = 0; at < list.size(); at += pezzo) {
-    campioni::aggiungi(c, list.data() + at, std::min(pezzo, list.size() - at));
+    campioni::contaPrefissi(c, list.data() + at, std::min(pezzo, list.size() - at));
+  }
+  for (size_t at = 0; at < list.size(); at += pezzo) {
+    campioni::distribuisci(c, list.data() + at, std::min(pezzo, list.size() - at));
   }
   Tabella t{{99, 99}};  // a stale table of an earlier run
   campioni::chiudi(c, t);
@@ -139,7 +143,7 @@ TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
       campioni::righe(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
-      EXPECT_EQ(bits(costruita(list, 4096, 1000)), bits(expected));
+      EXPECT_EQ(bits(costruita(list, 1000)), bits(expected));
     }
   }
 }
@@ -167,18 +171,30 @@ std::vector<float> distinti(size_t size) {
   return list;
 }
 
+// Floats by their keys in the builder's order: a 16-bit prefix and the low half within it.
+float diChiave(uint32_t prefisso, uint32_t resto) {
+  const uint32_t key = prefisso << 16 | resto;
+  const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
+  float x = 0;
+  std::memcpy(&x, &u, sizeof x);
+  return x;
+}
+
+// `size` values of one prefix, at both ends of its low halves and between.
+std::vector<float> gruppo(size_t size) {
+  return ripetuti(size, {diChiave(0xBF80, 0xFFFF), diChiave(0xBF80, 0), diChiave(0xBF80, 7),
+                         diChiave(0x4000, 0xFFFF), diChiave(0x4000, 0)});
+}
+
 class Builder : public testing::TestWithParam<BuilderCase> {};
 
-// Whatever the batches, whether one holds the whole list or it is one value short of it,
-// the table is the one of MF and ordinaMat, bit for bit.
-TEST_P(Builder, GivesTheTableOfMFForAnyBatches) {
+// However the passes are fed, the table is the one of MF and ordinaMat, bit for bit.
+TEST_P(Builder, GivesTheTableOfMFForAnyPieces) {
   const std::vector<float>& list = GetParam().list;
   const auto expected = bits(tabella(list));
-  for (const size_t lotto : {size_t{1}, size_t{3}, list.size() - 1, list.size(), size_t{1} << 20}) {
-    for (const size_t pezzo : {size_t{1}, size_t{5}, list.size()}) {
-      SCOPED_TRACE(testing::Message() << "lotto " << lotto << " pezzo " << pezzo);
-      EXPECT_EQ(bits(costruita(list, lotto, pezzo)), expected);
-    }
+  for (const size_t pezzo : {size_t{1}, size_t{5}, list.size()}) {
+    SCOPED_TRACE(testing::Message() << "pezzo " << pezzo);
+    EXPECT_EQ(bits(costruita(list, pezzo)), expected);
   }
 }
 
@@ -191,8 +207,46 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"NegativeZeroBesideZero", ripetuti(1001, {-0.0f, 1, 0.0f, -1})},
                     BuilderCase{"PositiveZeroFirst", ripetuti(1001, {1, 0.0f, -0.0f})},
                     BuilderCase{"Infinities", ripetuti(1001, {kInf, -2, -kInf, 3e38f, kInf})},
-                    BuilderCase{"OneValue", {-7}}),
+                    BuilderCase{"OneValue", {-7}},
+                    // Groups of one prefix just under and at the size counted in a table of
+                    // every low half, their edges included; a list one value longer than a
+                    // piece of low halves; more rows than a piece of rows.
+                    BuilderCase{"GroupJustSparse", gruppo(1705)},
+                    BuilderCase{"GroupJustDense", gruppo(1024 * 5 / 2)},
+                    BuilderCase{"OneMoreThanAPiece", distinti((size_t{1} << 17) + 1)},
+                    BuilderCase{"MoreRowsThanAPiece", distinti((size_t{1} << 15) + 1)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A count given up within a call holds the values up to the one that filled it; the builder
+// takes over from there, and a zero the count met keeps its sign in the table.
+TEST(Frequenze, BuilderTakesOverACountThatGaveUp) {
+  std::vector<float> list = distinti(5000);
+  list[3] = -0.0f;
+  list[4000] = 0.0f;
+  const size_t pezzo = 700;
+  campioni::Conteggio conteggio = campioni::apriConteggio(1000);
+  campioni::Costruttore c;
+  for (size_t at = 0; at < list.size(); at += pezzo) {
+    const size_t k = std::min(pezzo, list.size() - at);
+    if (conteggio.valido) {
+      const size_t prima = conteggio.visti;
+      if (campioni::conta(conteggio, list.data() + at, k)) continue;
+      ASSERT_LT(conteggio.visti - prima, k);  // given up within the call
+      campioni::prefissiDi(c, conteggio);
+      const size_t presi = conteggio.visti - prima;
+      campioni::contaPrefissi(c, list.data() + at + presi, k - presi);
+    } else {
+      campioni::contaPrefissi(c, list.data() + at, k);
+    }
+  }
+  ASSERT_FALSE(conteggio.valido);
+  for (size_t at = 0; at < list.size(); at += pezzo) {
+    campioni::distribuisci(c, list.data() + at, std::min(pezzo, list.size() - at));
+  }
+  Tabella t;
+  campioni::chiudi(c, t);
+  EXPECT_EQ(bits(t), bits(tabella(list)));
+}
 
 TEST(Frequenze, CountingHoldsExactlyItsCapacity) {
   std::vector<float> list(4096);

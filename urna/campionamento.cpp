@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
 // Distinct values counted on the fly before a table is built by prefixes.
-constexpr size_t kDistinti = size_t{1} << 17;
+constexpr size_t kDistinti = size_t{1} << 18;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
 struct Avanzamento {
@@ -125,8 +125,8 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
   Avanzamento avanzamento{&console, static_cast<double>(S)};
   Tabella().swap(u.matrix);
   if (conRipetizione) Tabella().swap(u.matrix2);
-  Conteggio medie = apriConteggio(kDistinti, S);
-  Conteggio varianze = apriConteggio(kDistinti, S);
+  Conteggio medie = apriConteggio(kDistinti);
+  Conteggio varianze = apriConteggio(kDistinti);
   Costruttore perMedie, perVarianze;
   std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
   {

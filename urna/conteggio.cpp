@@ -9,9 +9,8 @@
 
 namespace campioni {
 
-Conteggio apriConteggio(size_t maxDistinti, size_t totale) {
+Conteggio apriConteggio(size_t maxDistinti) {
   Conteggio c;
-  c.totale = totale;
   c.maxSlot = c.slot.size();
   while (c.maxSlot < 2 * maxDistinti) c.maxSlot *= 2;
   return c;
@@ -74,16 +73,7 @@ bool conta(Conteggio& c, const float* v, size_t len) {
       h = (h + 1) & mask;
     }
   }
-  // Once 2^16 values have been met, distinct values that, in proportion, would come to four
-  // times the capacity mean that the count will not succeed: it is given up then rather
-  // than at the capacity, far into the work.
   c.visti += len;
-  if (c.totale > 0 && c.visti >= 65536 &&
-      static_cast<double>(c.usati) * static_cast<double>(c.totale) >
-          2.0 * static_cast<double>(c.maxSlot) * static_cast<double>(c.visti)) {
-    c.valido = false;
-    return false;
-  }
   return true;
 }
 

@@ -175,12 +175,22 @@ void distribuisci(Costruttore& c, const float* v, size_t len) {
     c.inizio[kPrefissi] = at;
     for (size_t n = 0; n < at; n += kRestiPezzo) c.resti.push_back(nuovoPezzo());
   }
-  uint32_t* dove = c.gruppi.data();
-  for (size_t i = 0; i < len; ++i) {
-    const uint32_t key = chiave(v[i]);
-    const uint32_t at = dove[key >> 16]++;
-    static_cast<uint16_t*>(c.resti[at / kRestiPezzo].get())[at % kRestiPezzo] =
-        static_cast<uint16_t>(key);
+  // The places first, then the stores: the piece a store goes to is looked up away from
+  // the chain of places taken, which would otherwise wait on it.
+  constexpr size_t kTratto = 2048;
+  uint32_t dove[kTratto];
+  uint16_t basso[kTratto];
+  uint32_t* prossimo = c.gruppi.data();
+  for (size_t i0 = 0; i0 < len; i0 += kTratto) {
+    const size_t m = std::min(kTratto, len - i0);
+    for (size_t i = 0; i < m; ++i) {
+      const uint32_t key = chiave(v[i0 + i]);
+      dove[i] = prossimo[key >> 16]++;
+      basso[i] = static_cast<uint16_t>(key);
+    }
+    for (size_t i = 0; i < m; ++i) {
+      static_cast<uint16_t*>(c.resti[dove[i] / kRestiPezzo].get())[dove[i] % kRestiPezzo] = basso[i];
+    }
   }
 }
 

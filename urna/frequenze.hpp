@@ -18,19 +18,18 @@ struct Conteggio {
   std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, bits low
   size_t usati = 0;
   size_t maxSlot = size_t{1} << 18;  // twice the distinct values it may hold
-  size_t totale = 0;                 // the values to be counted in all, 0 when not known
   size_t visti = 0;                  // the values counted so far
   bool valido = true;                // false once there were too many
   bool zero = false;                 // a zero has been seen
   float zeroPrimo = 0;               // the first zero seen: its sign is the one the row shows
 };
 
-// A count of at most `maxDistinti` distinct values among `totale` (0: not known).
-Conteggio apriConteggio(size_t maxDistinti, size_t totale = 0);
-// Counts the values; false (and the count is given up) beyond the capacity, or as soon as
-// the distinct values met so far, in proportion to all values, are many times the capacity.
-// `visti` then tells how many values it holds: a count given up within a call holds those
-// up to the one that filled it.
+// A count of at most `maxDistinti` distinct values.
+Conteggio apriConteggio(size_t maxDistinti);
+// Counts the values; false (and the count is given up) beyond the capacity. `visti` then
+// tells how many values it holds: those up to the one that filled it. A count is kept up to
+// its capacity however early distinct values come: what a count given up holds goes on to
+// the builder, so that going on costs no pass of its own.
 bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);

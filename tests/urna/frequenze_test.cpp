@@ -266,20 +266,6 @@ TEST(Frequenze, CountingGivesUpBeyondItsCapacity) {
   EXPECT_FALSE(campioni::conta(conteggio, list.data(), 1));
 }
 
-TEST(Frequenze, CountingGivesUpEarlyWhenItsShareOfDistinctValuesCannotFit) {
-  // 2^16 values of 9,000 distinct ones, well within a capacity of 2^15: among 2^20 values in
-  // all that share would come to 144,000, so the count stops here; among 2^17 it goes on.
-  std::vector<float> list(65536);
-  for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i % 9000);
-  for (const auto& [totale, valido] :
-       {std::pair{size_t{1} << 20, false}, {size_t{1} << 17, true}}) {
-    SCOPED_TRACE(totale);
-    campioni::Conteggio conteggio = campioni::apriConteggio(size_t{1} << 15, totale);
-    EXPECT_EQ(campioni::conta(conteggio, list.data(), list.size()), valido);
-    EXPECT_EQ(conteggio.valido, valido);
-  }
-}
-
 TEST(Frequenze, WeightedStatisticsOfATable) {
   const Tabella t{{1, 3}, {2, 1}};
   EXPECT_EQ(campioni::mediaPesata(t, 2, 4), 1.25f);

@@ -56,10 +56,15 @@ struct Uscita {
   std::vector<Pezzo> liberi;
   size_t righe = 0;
   Riga* riga = nullptr;  // where the next row goes in the last piece
+  Riga* fine = nullptr;  // the end of the last piece
 };
 
+Riga rigaDi(const Costruttore& c, uint32_t key, uint32_t frequenza) {
+  return {key == 0x80000000u ? c.zeroPrimo : valoreDi(key), static_cast<float>(frequenza)};
+}
+
 void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza) {
-  if (out.righe % kRighePezzo == 0) {
+  if (out.riga == out.fine) {
     if (out.liberi.empty()) {
       out.pezzi.push_back(nuovoPezzo());
     } else {
@@ -67,8 +72,9 @@ void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza)
       out.liberi.pop_back();
     }
     out.riga = static_cast<Riga*>(out.pezzi.back().get());
+    out.fine = out.riga + kRighePezzo;
   }
-  *out.riga++ = {key == 0x80000000u ? c.zeroPrimo : valoreDi(key), static_cast<float>(frequenza)};
+  *out.riga++ = rigaDi(c, key, frequenza);
   ++out.righe;
 }
 
@@ -89,15 +95,29 @@ void gruppoDenso(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a,
   perTratti(c, a, b, [conta](const uint16_t* r, size_t m) {
     for (size_t i = 0; i < m; ++i) ++conta[r[i]];
   });
-  // Sixteen counters at a time: most stretches of a group's table are empty.
+  // Sixteen counters at a time: most stretches of a group's table are empty. Where a piece
+  // of rows has room for sixteen, each counter writes a row and only those not zero keep
+  // theirs, so that no branch depends on which are.
   for (uint32_t s0 = 0; s0 < kPrefissi; s0 += 16) {
     uint32_t any = 0;
     for (uint32_t t = 0; t < 16; ++t) any |= conta[s0 + t];
     if (any == 0) continue;
-    for (uint32_t s = s0; s < s0 + 16; ++s) {
-      if (conta[s] == 0) continue;
-      scrivi(out, c, prefisso << 16 | s, conta[s]);
-      conta[s] = 0;
+    const uint32_t base = prefisso << 16 | s0;
+    if (out.fine - out.riga >= 16) {
+      Riga* w = out.riga;
+      for (uint32_t t = 0; t < 16; ++t) {
+        *w = rigaDi(c, base | t, conta[s0 + t]);
+        w += conta[s0 + t] != 0;
+        conta[s0 + t] = 0;
+      }
+      out.righe += static_cast<size_t>(w - out.riga);
+      out.riga = w;
+      continue;
+    }
+    for (uint32_t t = 0; t < 16; ++t) {
+      if (conta[s0 + t] == 0) continue;
+      scrivi(out, c, base | t, conta[s0 + t]);
+      conta[s0 + t] = 0;
     }
   }
 }

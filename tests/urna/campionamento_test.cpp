@@ -356,20 +356,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Blocco12of6Irregular", 12, 6, false, true},
                     LargeCase{"Blocco20of5Irregular", 20, 5, false, true},
                     LargeCase{"Blocco20of17", 20, 17, false, false},
-                    // More distinct means than the counting table takes: the sorted list.
-                    LargeCase{"Blocco27of6Irregular", 27, 6, false, true}),
+                    // 261,708 distinct means, just within what is counted on the fly.
+                    LargeCase{"Blocco27of6Irregular", 27, 6, false, true},
+                    // More distinct values than that: the tables built by prefixes, the
+                    // means' alone and both in one pass.
+                    LargeCase{"Blocco30of6Irregular", 30, 6, false, true},
+                    LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sums that leave the float range make infinite means, one row however many samples give
 // them, beside more distinct finite means than the counting takes.
 TEST(Sampling, InfiniteMeansOfAHugePopulationAreOneRow) {
-  std::vector<float> values = irregolare(120);
+  std::vector<float> values = irregolare(150);
   for (float& x : values) x *= 4e36f;
   Urna u = popolazione(values, 3);
   const Liste liste = passoPasso(u, false);
   ScriptedConsole console;
   ASSERT_TRUE(campioni::calcola(console, u, false));
-  ASSERT_GT(u.num, 1 << 17);
+  ASSERT_GT(u.num, 1 << 18);
   EXPECT_EQ(u.matrix.back()[0], std::numeric_limits<float>::infinity());
   EXPECT_GT(u.matrix.back()[1], 1.0f);
   EXPECT_EQ(u.matrix, tabellaDi(liste.medie));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "conteggi.hpp"
 #include "entry.hpp"
@@ -17,7 +18,12 @@ namespace campioni {
 namespace {
 
 constexpr size_t kPezzo = 16384;  // values per chunk: small enough to stay in cache
-// Distinct values counted on the fly before a table is built by prefixes.
+// Samples up to which a table with many distinct values is built from the list of its
+// values held whole: 16 MiB a table, 32 MiB with the sort's scratch.
+constexpr size_t kElenco = size_t{1} << 22;
+// Distinct values counted on the fly before the table is built from that list, or, beyond
+// it, by key prefixes: a short list is soon sorted, while the prefixes take a pass more.
+constexpr size_t kDistintiElenco = size_t{1} << 17;
 constexpr size_t kDistinti = size_t{1} << 18;
 
 // Progress over work whose total may grow; the fraction shown never goes back.
@@ -70,77 +76,91 @@ void ultimoCampione(Urna& u, bool conRipetizione) {
   }
 }
 
-// A count on the fly, or, once it has given up, the first pass of a builder: what the count
-// held goes to the builder, and so does the rest of the chunk.
-void segui(Conteggio& conteggio, Costruttore& c, const float* v, size_t k) {
+// A count on the fly, or, once it has given up, a builder: what the count held goes to the
+// builder, and so does the rest of the chunk.
+template <class Tavola>
+void segui(Conteggio& conteggio, Tavola& tavola, const float* v, size_t k) {
   if (conteggio.valido) {
     const size_t prima = conteggio.visti;
     if (conta(conteggio, v, k)) return;
-    prefissiDi(c, conteggio);
+    prendi(tavola, conteggio);
     std::vector<uint64_t>().swap(conteggio.slot);
     const size_t presi = conteggio.visti - prima;
     v += presi;
     k -= presi;
   }
-  contaPrefissi(c, v, k);
+  prendi(tavola, v, k);
 }
 
-// The tables whose counts gave up, from their builders' second pass, one enumeration for
-// both; then each table from its count or its builder. `m` and `v` are the chunks of means
-// and variances.
+// A list held whole is complete after the first pass.
 template <class Stretto>
-void completa(Conteggio& medie, Costruttore& perMedie, Conteggio& varianze,
-              Costruttore& perVarianze, Urna& u, bool conRipetizione, std::vector<float>& m,
-              std::vector<float>& v, Avanzamento& avanzamento) {
-  const bool conMedie = !medie.valido;
-  const bool conVarianze = conRipetizione && !varianze.valido;
-  if (conMedie || conVarianze) {
-    avanzamento.totale += static_cast<double>(u.comb);
-    Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-    for (size_t k; (k = prossimi<Stretto>(e, m.data(), conVarianze ? v.data() : nullptr,
-                                          m.size())) > 0;) {
-      if (conMedie) distribuisci(perMedie, m.data(), k);
-      if (conVarianze) distribuisci(perVarianze, v.data(), k);
-      avanza(avanzamento, static_cast<double>(k));
-    }
+void secondaPassata(const Urna&, bool, Elenco&, Elenco&, bool, bool, std::vector<float>&,
+                    std::vector<float>&, Avanzamento&) {}
+
+// The builders' second pass, one enumeration for both tables. `m` and `v` are the chunks
+// of means and variances.
+template <class Stretto>
+void secondaPassata(const Urna& u, bool conRipetizione, Costruttore& perMedie,
+                    Costruttore& perVarianze, bool conMedie, bool conVarianze,
+                    std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
+  if (!conMedie && !conVarianze) return;
+  avanzamento.totale += static_cast<double>(u.comb);
+  Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
+  for (size_t k;
+       (k = prossimi<Stretto>(e, m.data(), conVarianze ? v.data() : nullptr, m.size())) > 0;) {
+    if (conMedie) distribuisci(perMedie, m.data(), k);
+    if (conVarianze) distribuisci(perVarianze, v.data(), k);
+    avanza(avanzamento, static_cast<double>(k));
   }
-  if (conMedie) {
-    chiudi(perMedie, u.matrix);
+}
+
+template <class Tavola>
+void tabellaDi(Conteggio& conteggio, Tavola& tavola, Tabella& tabella) {
+  if (conteggio.valido) {
+    righe(conteggio, tabella);
   } else {
-    righe(medie, u.matrix);
-  }
-  if (!conRipetizione) return;
-  if (conVarianze) {
-    chiudi(perVarianze, u.matrix2);
-  } else {
-    righe(varianze, u.matrix2);
+    chiudi(tavola, tabella);
   }
 }
 
 // More than 900 samples. A first pass counts the tables on the fly; a table with too many
-// distinct values for that is built in two passes, the first of them this one.
-template <class Stretto>
+// distinct values for that is built from the list of its values, held whole where the
+// samples are few enough (`Tavola` is Elenco), or else in two passes by key prefixes
+// (Costruttore), the first of them this one.
+template <class Stretto, class Tavola>
 void grande(Console& console, Urna& u, bool conRipetizione) {
   const size_t S = static_cast<size_t>(u.comb);
   Avanzamento avanzamento{&console, static_cast<double>(S)};
   Tabella().swap(u.matrix);
   if (conRipetizione) Tabella().swap(u.matrix2);
-  Conteggio medie = apriConteggio(kDistinti);
-  Conteggio varianze = apriConteggio(kDistinti);
-  Costruttore perMedie, perVarianze;
+  const size_t distinti = std::is_same_v<Tavola, Elenco> ? kDistintiElenco : kDistinti;
+  Conteggio medie = apriConteggio(distinti, S);
+  Conteggio varianze = apriConteggio(distinti, S);
+  Tavola perMedie, perVarianze;
   std::vector<float> m(kPezzo + 1024), v(conRipetizione ? kPezzo + 1024 : 0);
   {
     Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
-    for (size_t k; (k = prossimi<Stretto>(e, m.data(), conRipetizione ? v.data() : nullptr,
-                                          m.size())) > 0;) {
+    for (size_t k;
+         (k = prossimi<Stretto>(e, m.data(), conRipetizione ? v.data() : nullptr, m.size())) > 0;) {
       segui(medie, perMedie, m.data(), k);
       if (conRipetizione) segui(varianze, perVarianze, v.data(), k);
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  completa<Stretto>(medie, perMedie, varianze, perVarianze, u, conRipetizione, m, v,
-                    avanzamento);
+  secondaPassata<Stretto>(u, conRipetizione, perMedie, perVarianze, !medie.valido,
+                          conRipetizione && !varianze.valido, m, v, avanzamento);
+  tabellaDi(medie, perMedie, u.matrix);
+  if (conRipetizione) tabellaDi(varianze, perVarianze, u.matrix2);
   console.progressDone();
+}
+
+template <class Stretto>
+void grande(Console& console, Urna& u, bool conRipetizione) {
+  if (static_cast<size_t>(u.comb) <= kElenco) {
+    grande<Stretto, Elenco>(console, u, conRipetizione);
+  } else {
+    grande<Stretto, Costruttore>(console, u, conRipetizione);
+  }
 }
 
 }  // namespace

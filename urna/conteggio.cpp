@@ -9,8 +9,9 @@
 
 namespace campioni {
 
-Conteggio apriConteggio(size_t maxDistinti) {
+Conteggio apriConteggio(size_t maxDistinti, size_t totale) {
   Conteggio c;
+  c.totale = totale;
   c.maxSlot = c.slot.size();
   while (c.maxSlot < 2 * maxDistinti) c.maxSlot *= 2;
   return c;
@@ -73,7 +74,17 @@ bool conta(Conteggio& c, const float* v, size_t len) {
       h = (h + 1) & mask;
     }
   }
+  // Once 2^16 values have been met, a quarter of them or more distinct, and in proportion
+  // four times the capacity or more to come, the count will not hold: it is given up then
+  // rather than at the capacity, far into the work. A smaller share is left to go on, as
+  // it is the share that falls as the values repeat.
   c.visti += len;
+  if (c.totale > 0 && c.visti >= 65536 && 4 * c.usati >= c.visti &&
+      static_cast<double>(c.usati) * static_cast<double>(c.totale) >
+          2.0 * static_cast<double>(c.maxSlot) * static_cast<double>(c.visti)) {
+    c.valido = false;
+    return false;
+  }
   return true;
 }
 

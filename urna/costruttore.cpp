@@ -1,33 +1,14 @@
-// The table built by key prefixes in two passes, for lists with far more values than rows:
-// each value's low half kept in its prefix's group, and each group counted on its own.
+// The table built by key prefixes in two passes, for long lists with far more values than
+// rows: each value's low half kept in its prefix's group, and each group counted on its own.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-#include "chiavi.hpp"
-#include "frequenze.hpp"
+#include "costruzione.hpp"
 #include "memoria.hpp"
 
 namespace campioni {
 
 namespace {
-
-// Float bits turned into unsigned keys with the numeric order of the floats; both zeros
-// take the key of the positive one, as they are one value.
-uint32_t chiave(float x) {
-  const uint32_t u = bitsDi(x);
-  if ((u << 1) == 0) return 0x80000000u;
-  return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
-}
-
-float valoreDi(uint32_t key) {
-  const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  float x = 0;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-using Riga = std::array<float, 2>;
 
 constexpr size_t kPrefissi = size_t{1} << 16;
 constexpr size_t kBytePezzo = size_t{1} << 18;  // 256 KiB
@@ -45,11 +26,6 @@ const uint16_t* resti(const Costruttore& c, size_t piece) {
   return static_cast<const uint16_t*>(c.resti[piece].get());
 }
 
-void nota(Costruttore& c, float x) {
-  c.zero = true;
-  c.zeroPrimo = x;
-}
-
 // The rows of the groups, ascending, in pieces: a piece of values read takes rows.
 struct Uscita {
   std::vector<Pezzo> pezzi;
@@ -58,10 +34,6 @@ struct Uscita {
   Riga* riga = nullptr;  // where the next row goes in the last piece
   Riga* fine = nullptr;  // the end of the last piece
 };
-
-Riga rigaDi(const Costruttore& c, uint32_t key, uint32_t frequenza) {
-  return {key == 0x80000000u ? c.zeroPrimo : valoreDi(key), static_cast<float>(frequenza)};
-}
 
 void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza) {
   if (out.riga == out.fine) {
@@ -74,7 +46,7 @@ void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza)
     out.riga = static_cast<Riga*>(out.pezzi.back().get());
     out.fine = out.riga + kRighePezzo;
   }
-  *out.riga++ = rigaDi(c, key, frequenza);
+  *out.riga++ = rigaDi(c.zeroPrimo, key, frequenza);
   ++out.righe;
 }
 
@@ -106,7 +78,7 @@ void gruppoDenso(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a,
     if (out.fine - out.riga >= 16) {
       Riga* w = out.riga;
       for (uint32_t t = 0; t < 16; ++t) {
-        *w = rigaDi(c, base | t, conta[s0 + t]);
+        *w = rigaDi(c.zeroPrimo, base | t, conta[s0 + t]);
         w += conta[s0 + t] != 0;
         conta[s0 + t] = 0;
       }
@@ -142,44 +114,23 @@ void gruppoRado(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a, 
   }
 }
 
-// Room for exactly `righe` rows, on large pages where the system has them; a table with
-// less room is emptied first.
-void riserva(Tabella& rows, size_t righe) {
-  if (rows.capacity() >= righe) return;
-  Tabella().swap(rows);
-  rows.reserve(righe);
-  pagineGrandi(rows.data(), righe * sizeof rows[0]);
-}
-
 }  // namespace
 
 void RestituisciPezzo::operator()(void* pezzo) const {
   rendiPagine(pezzo, kBytePezzo);
 }
 
-void contaPrefissi(Costruttore& c, const float* v, size_t len) {
+void prendi(Costruttore& c, const float* v, size_t len) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
   uint32_t* gruppi = c.gruppi.data();
   for (size_t i = 0; i < len; ++i) ++gruppi[chiave(v[i]) >> 16];
-  if (c.zero) return;
-  for (size_t i = 0; i < len; ++i) {
-    if (v[i] == 0) {
-      nota(c, v[i]);
-      break;
-    }
-  }
+  nota(c.zero, c.zeroPrimo, v, len);
 }
 
-void prefissiDi(Costruttore& c, const Conteggio& conteggio) {
+void prendi(Costruttore& c, const Conteggio& conteggio) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
-  for (const uint64_t s : conteggio.slot) {
-    if (s == 0) continue;
-    float x = 0;
-    const auto bits = static_cast<uint32_t>(s);
-    std::memcpy(&x, &bits, sizeof x);
-    c.gruppi[chiave(x) >> 16] += static_cast<uint32_t>(s >> 32);
-  }
-  if (conteggio.zero && !c.zero) nota(c, conteggio.zeroPrimo);
+  perValori(conteggio, [&c](float x, uint32_t f) { c.gruppi[chiave(x) >> 16] += f; });
+  if (conteggio.zero) nota(c.zero, c.zeroPrimo, &conteggio.zeroPrimo, 1);
 }
 
 void distribuisci(Costruttore& c, const float* v, size_t len) {
@@ -209,7 +160,8 @@ void distribuisci(Costruttore& c, const float* v, size_t len) {
       basso[i] = static_cast<uint16_t>(key);
     }
     for (size_t i = 0; i < m; ++i) {
-      static_cast<uint16_t*>(c.resti[dove[i] / kRestiPezzo].get())[dove[i] % kRestiPezzo] = basso[i];
+      static_cast<uint16_t*>(c.resti[dove[i] / kRestiPezzo].get())[dove[i] % kRestiPezzo] =
+          basso[i];
     }
   }
 }
@@ -228,7 +180,8 @@ void chiudi(Costruttore& c, Tabella& rows) {
       } else {
         gruppoRado(out, c, p, a, b, copia.data());
       }
-      for (; (letti + 1) * kRestiPezzo <= b; ++letti) out.liberi.push_back(std::move(c.resti[letti]));
+      for (; (letti + 1) * kRestiPezzo <= b; ++letti)
+        out.liberi.push_back(std::move(c.resti[letti]));
     }
   }
   c = Costruttore();

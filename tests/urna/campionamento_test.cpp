@@ -358,10 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Blocco20of17", 20, 17, false, false},
                     // 261,708 distinct means, just within what is counted on the fly.
                     LargeCase{"Blocco27of6Irregular", 27, 6, false, true},
-                    // More distinct values than that: the tables built by prefixes, the
-                    // means' alone and both in one pass.
+                    // More distinct values than that: the tables built from the lists of
+                    // their values, the means' alone and both; past 2^22 samples, by key
+                    // prefixes, the means' alone and both in one pass.
                     LargeCase{"Blocco30of6Irregular", 30, 6, false, true},
-                    LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true}),
+                    LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true},
+                    LargeCase{"Blocco33of7Irregular", 33, 7, false, true},
+                    LargeCase{"Bernoulli162of3Irregular", 162, 3, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sums that leave the float range make infinite means, one row however many samples give

@@ -108,15 +108,22 @@ std::vector<float> listaDifficile(size_t size, uint32_t distinct, unsigned seed)
   return list;
 }
 
-// The table of a builder whose two passes are fed in pieces of `pezzo` values.
-Tabella costruita(const std::vector<float>& list, size_t pezzo) {
-  campioni::Costruttore c;
-  for (size_t at = 0; at < list.size(); at += pezzo) {
-    campioni::contaPrefissi(c, list.data() + at, std::min(pezzo, list.size() - at));
-  }
+// The second pass of a builder that has one.
+void secondaPassata(campioni::Elenco&, const std::vector<float>&, size_t) {}
+void secondaPassata(campioni::Costruttore& c, const std::vector<float>& list, size_t pezzo) {
   for (size_t at = 0; at < list.size(); at += pezzo) {
     campioni::distribuisci(c, list.data() + at, std::min(pezzo, list.size() - at));
   }
+}
+
+// The table of a builder fed in pieces of `pezzo` values.
+template <class Tavola>
+Tabella costruita(const std::vector<float>& list, size_t pezzo) {
+  Tavola c;
+  for (size_t at = 0; at < list.size(); at += pezzo) {
+    campioni::prendi(c, list.data() + at, std::min(pezzo, list.size() - at));
+  }
+  secondaPassata(c, list, pezzo);
   Tabella t{{99, 99}};  // a stale table of an earlier run
   campioni::chiudi(c, t);
   return t;
@@ -128,8 +135,8 @@ TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
     uint32_t distinct;
   };
   // The last case has rows for more than one block of the builder.
-  for (const Case c : {Case{1000, 3}, Case{5000, 200}, Case{20000, 50000}, Case{3000, 2},
-                       Case{90000, 60000}}) {
+  for (const Case c :
+       {Case{1000, 3}, Case{5000, 200}, Case{20000, 50000}, Case{3000, 2}, Case{90000, 60000}}) {
     for (const unsigned seed : {1u, 2u}) {
       SCOPED_TRACE(testing::Message() << c.size << " " << c.distinct << " " << seed);
       const std::vector<float> list = listaDifficile(c.size, c.distinct, seed);
@@ -143,7 +150,8 @@ TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
       campioni::righe(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
-      EXPECT_EQ(bits(costruita(list, 1000)), bits(expected));
+      EXPECT_EQ(bits(costruita<campioni::Elenco>(list, 1000)), bits(expected));
+      EXPECT_EQ(bits(costruita<campioni::Costruttore>(list, 1000)), bits(expected));
     }
   }
 }
@@ -188,13 +196,15 @@ std::vector<float> gruppo(size_t size) {
 
 class Builder : public testing::TestWithParam<BuilderCase> {};
 
-// However the passes are fed, the table is the one of MF and ordinaMat, bit for bit.
+// Whichever builder, however it is fed, the table is the one of MF and ordinaMat, bit for
+// bit.
 TEST_P(Builder, GivesTheTableOfMFForAnyPieces) {
   const std::vector<float>& list = GetParam().list;
   const auto expected = bits(tabella(list));
   for (const size_t pezzo : {size_t{1}, size_t{5}, list.size()}) {
     SCOPED_TRACE(testing::Message() << "pezzo " << pezzo);
-    EXPECT_EQ(bits(costruita(list, pezzo)), expected);
+    EXPECT_EQ(bits(costruita<campioni::Elenco>(list, pezzo)), expected);
+    EXPECT_EQ(bits(costruita<campioni::Costruttore>(list, pezzo)), expected);
   }
 }
 
@@ -217,35 +227,41 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"MoreRowsThanAPiece", distinti((size_t{1} << 15) + 1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A count given up within a call holds the values up to the one that filled it; the builder
+// A count given up within a call holds the values up to the one that filled it; a builder
 // takes over from there, and a zero the count met keeps its sign in the table.
-TEST(Frequenze, BuilderTakesOverACountThatGaveUp) {
-  std::vector<float> list = distinti(5000);
-  list[3] = -0.0f;
-  list[4000] = 0.0f;
+template <class Tavola>
+Tabella dopoIlConteggio(const std::vector<float>& list) {
   const size_t pezzo = 700;
   campioni::Conteggio conteggio = campioni::apriConteggio(1000);
-  campioni::Costruttore c;
+  Tavola c;
   for (size_t at = 0; at < list.size(); at += pezzo) {
     const size_t k = std::min(pezzo, list.size() - at);
     if (conteggio.valido) {
       const size_t prima = conteggio.visti;
       if (campioni::conta(conteggio, list.data() + at, k)) continue;
-      ASSERT_LT(conteggio.visti - prima, k);  // given up within the call
-      campioni::prefissiDi(c, conteggio);
+      EXPECT_LT(conteggio.visti - prima, k);  // given up within the call
+      campioni::prendi(c, conteggio);
       const size_t presi = conteggio.visti - prima;
-      campioni::contaPrefissi(c, list.data() + at + presi, k - presi);
+      campioni::prendi(c, list.data() + at + presi, k - presi);
     } else {
-      campioni::contaPrefissi(c, list.data() + at, k);
+      campioni::prendi(c, list.data() + at, k);
     }
   }
-  ASSERT_FALSE(conteggio.valido);
-  for (size_t at = 0; at < list.size(); at += pezzo) {
-    campioni::distribuisci(c, list.data() + at, std::min(pezzo, list.size() - at));
-  }
+  EXPECT_FALSE(conteggio.valido);
+  secondaPassata(c, list, pezzo);
   Tabella t;
   campioni::chiudi(c, t);
-  EXPECT_EQ(bits(t), bits(tabella(list)));
+  return t;
+}
+
+TEST(Frequenze, BuildersTakeOverACountThatGaveUp) {
+  std::vector<float> list = distinti(5000);
+  list[3] = -0.0f;
+  list[4000] = 0.0f;
+  list[4001] = list[10];  // counted twice: once in the count, once after it
+  const auto expected = bits(tabella(list));
+  EXPECT_EQ(bits(dopoIlConteggio<campioni::Elenco>(list)), expected);
+  EXPECT_EQ(bits(dopoIlConteggio<campioni::Costruttore>(list)), expected);
 }
 
 TEST(Frequenze, CountingHoldsExactlyItsCapacity) {
@@ -264,6 +280,26 @@ TEST(Frequenze, CountingGivesUpBeyondItsCapacity) {
   EXPECT_FALSE(campioni::conta(conteggio, list.data(), list.size()));
   EXPECT_FALSE(conteggio.valido);
   EXPECT_FALSE(campioni::conta(conteggio, list.data(), 1));
+}
+
+TEST(Frequenze, CountingGivesUpEarlyWhenItsShareOfDistinctValuesCannotFit) {
+  // 2^16 values, within a capacity of 2^15: 20,000 distinct ones among 2^22 values in all
+  // would come, in proportion, to 1.28 M, so the count stops here; among 2^17 to 40,000, so
+  // it goes on. 9,000 distinct ones are too small a share to judge by: the values repeat.
+  struct Case {
+    uint32_t distinct;
+    size_t totale;
+    bool valido;
+  };
+  for (const Case c : {Case{20000, size_t{1} << 22, false}, Case{20000, size_t{1} << 17, true},
+                       Case{9000, size_t{1} << 24, true}}) {
+    SCOPED_TRACE(testing::Message() << c.distinct << " of " << c.totale);
+    std::vector<float> list(65536);
+    for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<float>(i % c.distinct);
+    campioni::Conteggio conteggio = campioni::apriConteggio(size_t{1} << 15, c.totale);
+    EXPECT_EQ(campioni::conta(conteggio, list.data(), list.size()), c.valido);
+    EXPECT_EQ(conteggio.valido, c.valido);
+  }
 }
 
 TEST(Frequenze, WeightedStatisticsOfATable) {

@@ -356,11 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Blocco12of6Irregular", 12, 6, false, true},
                     LargeCase{"Blocco20of5Irregular", 20, 5, false, true},
                     LargeCase{"Blocco20of17", 20, 17, false, false},
-                    // 261,708 distinct means, just within what is counted on the fly.
+                    // More distinct values than are counted on the fly: the tables built
+                    // from the lists of their values, the means' alone (261,708 and
+                    // 512,836 rows) and both; past 2^22 samples, by key prefixes, the
+                    // means' alone and both in one pass.
                     LargeCase{"Blocco27of6Irregular", 27, 6, false, true},
-                    // More distinct values than that: the tables built from the lists of
-                    // their values, the means' alone and both; past 2^22 samples, by key
-                    // prefixes, the means' alone and both in one pass.
                     LargeCase{"Blocco30of6Irregular", 30, 6, false, true},
                     LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true},
                     LargeCase{"Blocco33of7Irregular", 33, 7, false, true},

@@ -91,13 +91,9 @@ bool conta(Conteggio& c, const float* v, size_t len) {
 void righe(const Conteggio& c, Tabella& rows) {
   rows.clear();
   rows.reserve(c.usati);
-  for (const uint64_t s : c.slot) {
-    if (s == 0) continue;
-    const auto key = static_cast<uint32_t>(s);
-    float value = c.zeroPrimo;
-    if (key != 0) std::memcpy(&value, &key, sizeof value);
-    rows.push_back({value, static_cast<float>(s >> 32)});
-  }
+  perValori(c, [&c, &rows](float x, uint32_t f) {
+    rows.push_back({x == 0 ? c.zeroPrimo : x, static_cast<float>(f)});
+  });
   std::sort(rows.begin(), rows.end(), minoreValore);
 }
 

@@ -1,5 +1,5 @@
 // What the builders of the tables with many rows share: the values as keys in the floats'
-// order and back, the rows they make, a table's storage, and the values a count hands on.
+// order and back, the rows they make, and a table's storage.
 #pragma once
 
 #include <array>
@@ -53,18 +53,6 @@ inline void riserva(Tabella& rows, size_t righe) {
   Tabella().swap(rows);
   rows.reserve(righe);
   pagineGrandi(rows.data(), righe * sizeof rows[0]);
-}
-
-// The values and counts of a count given up, one (value, frequency) at a time.
-template <class Fn>
-void perValori(const Conteggio& conteggio, Fn&& fn) {
-  for (const uint64_t s : conteggio.slot) {
-    if (s == 0) continue;
-    float x = 0;
-    const auto bits = static_cast<uint32_t>(s);
-    std::memcpy(&x, &bits, sizeof x);
-    fn(x, static_cast<uint32_t>(s >> 32));
-  }
 }
 
 }  // namespace campioni

@@ -114,7 +114,8 @@ void prendi(Elenco& e, const Conteggio& conteggio) {
   if (conteggio.zero) nota(e.zero, e.zeroPrimo, &conteggio.zeroPrimo, 1);
   spazio(e, std::max(conteggio.totale, e.valori + conteggio.visti));
   perValori(conteggio, [&e](float x, uint32_t f) {
-    for (uint32_t i = 0; i < f; ++i) prendi(e, &x, 1);
+    std::fill_n(e.lista.get() + e.valori, f, bitsDi(x));
+    e.valori += f;
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,17 @@ Conteggio apriConteggio(size_t maxDistinti, size_t totale = 0);
 bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);
+// Each distinct value counted, with its frequency; both zeros come as the positive one.
+template <class Fn>
+void perValori(const Conteggio& c, Fn&& fn) {
+  for (const uint64_t s : c.slot) {
+    if (s == 0) continue;
+    const auto bits = static_cast<uint32_t>(s);
+    float x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    fn(x, static_cast<uint32_t>(s >> 32));
+  }
+}
 
 // The tables of lists with more distinct values than a count on the fly holds. Each builder
 // takes the values of a count given up, then the rest of the list (`prendi`), and gives the

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "chiavi.hpp"
 #include "statistiche.hpp"
 #include "urna.hpp"
 
@@ -203,9 +203,8 @@ void deviazioniLotto(Deviazioni& d, const float* pop, int N, const float* m, int
   double* T = d.T.data();
   if (d.usaCache) {
     for (int k = 0; k < L; ++k) {
-      uint32_t bits = 0;
-      std::memcpy(&bits, &m[k], sizeof bits);
-      const size_t h = (bits * 0x9E3779B1u) >> (32 - Deviazioni::kBitCache);
+      const uint32_t bits = bitsDi(m[k]);
+      const size_t h = hashDi(bits, 32 - Deviazioni::kBitCache);
       double* row = d.cache.data() + h * N;
       if (!d.pieno[h] || d.chiave[h] != bits) {
         ++d.mancati;

@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 
-build=build-package
+build="build-package"
 rm -f "$build"/*.deb
 # The flags a Debian package is built with, hardening included; the build type adds none.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -24,7 +24,7 @@ cmake --build "$build" -j"${JOBS:-$(nproc)}"
 (cd "$build" && cpack -G DEB)
 
 debs=("$build"/urna-scelta_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one package, found: ${debs[*]}"
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
@@ -51,9 +51,9 @@ for file in usr/bin/urna usr/bin/scelta usr/share/man/man1/urna.1.gz usr/share/m
 done
 
 guide=$root/usr/share/doc/urna-scelta/guida
-for picture in $(grep -o '<img src="[^"]*"' "$guide/guida.html" | cut -d'"' -f2); do
+while read -r picture; do
   [ -f "$guide/$picture" ] || fail "the package's guide lacks $picture"
-done
+done < <(grep -o '<img src="[^"]*"' "$guide/guida.html" | cut -d'"' -f2)
 
 version=$(dpkg-deb --field "$deb" Version)
 # expect PROGRAM INPUT TEXT: the installed program, fed INPUT, exits 0 and writes TEXT.

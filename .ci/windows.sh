@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/common.sh
-build=build-windows
+build="build-windows"
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
           make bsdutils librsvg2-bin icoutils cmark-gfm)
@@ -43,7 +43,8 @@ if [ ! -s "$work/display" ]; then
   cat "$work/xvfb.log"
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 echo "== wine prefix"
 wineboot -i </dev/null
@@ -75,9 +76,9 @@ for program in urna scelta; do
   # its value.
   info=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | grep .)
   value() { grep -A1 "$1\$" <<<"$info" | sed -n 2p; }
-  [ "$(value ProductVersion)" = "$version" ] && [ "$(value FileVersion)" = "$version" ] \
+  { [ "$(value ProductVersion)" = "$version" ] && [ "$(value FileVersion)" = "$version" ]; } \
     || { echo "$program.exe: its version is not $version"; exit 1; }
-  [ "$(value OriginalFilename)" = "$program.exe" ] && [ "$(value ProductName)" = "urna e scelta" ] \
+  { [ "$(value OriginalFilename)" = "$program.exe" ] && [ "$(value ProductName)" = "urna e scelta" ]; } \
     || { echo "$program.exe: wrong names in the version information"; exit 1; }
   [[ $(value FileDescription) == "$program: "* && $(value LegalCopyright) == *"licenza MIT" ]] \
     || { echo "$program.exe: no description or no licence in the version information"; exit 1; }
@@ -152,9 +153,8 @@ for file in LEGGIMI.txt guida.txt LICENSE.txt; do
   fi
   lines=$(wc -l <"$text")
   crlf=$(grep -c $'\r$' "$text" || true)
-  [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] || { echo "$file: $crlf of $lines lines end in CR LF"; exit 1; }
+  { [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ]; } || { echo "$file: $crlf of $lines lines end in CR LF"; exit 1; }
 done
-for picture in $(grep -o '<img src="[^"]*"' "$unpacked/urna-scelta/guida/guida.html" | cut -d'"' -f2)
-do
+while read -r picture; do
   [ -f "$unpacked/urna-scelta/guida/$picture" ] || { echo "the zip's guide lacks $picture"; exit 1; }
-done
+done < <(grep -o '<img src="[^"]*"' "$unpacked/urna-scelta/guida/guida.html" | cut -d'"' -f2)

@@ -5,7 +5,7 @@
 # Usage: web/build.sh [--all]   (--all builds the test programs too)  Extra CMake options: CMAKE_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-web
+build="build-web"
 site=$build/site
 
 # shellcheck disable=SC2086

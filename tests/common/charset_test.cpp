@@ -50,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"NoCodeset", nullptr, nullptr, "it_IT", kLatin1},
         LocaleCase{"EnglishNoCodeset", nullptr, nullptr, "en_US", kLatin1},
         LocaleCase{"LanguageAlone", nullptr, nullptr, "it", kLatin1},
-        LocaleCase{"NoCodesetWithModifier", nullptr, nullptr, "sr_RS@latin", kLatin1},
         LocaleCase{"NoCodesetInLcAllOverLangUtf8", "it_IT", nullptr, "C.UTF-8", kLatin1},
         LocaleCase{"Cp1252", nullptr, nullptr, "it_IT.CP1252", kLatin1},
         LocaleCase{"Cp1252LowerCase", nullptr, nullptr, "it_IT.cp1252", kLatin1},

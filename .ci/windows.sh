@@ -180,3 +180,4 @@ if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]
   echo "the zip without cmark-gfm: status $status, and: $said"
   exit 1
 fi
+echo "the zip without cmark-gfm fails, saying to install cmark-gfm"

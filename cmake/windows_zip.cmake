@@ -1,8 +1,9 @@
 # The Windows zip: `cmake --build build-windows --target zip` puts urna.exe and scelta.exe,
 # stripped, with the Italian LEGGIMI.txt, the guide (HTML with its pictures, and as text), the
-# licence and the notices of the runtime linked into them in one folder of build-windows/urna-scelta-VERSION-windows.zip. The text files
-# have Windows line ends, and the Italian ones a UTF-8 byte-order mark, without which Notepad
-# and `type` may take their accents for another code page.
+# licence and the notices of the runtime linked into them, in one folder of
+# build-windows/urna-scelta-VERSION-windows.zip. The text files have Windows line ends, and
+# the Italian ones a UTF-8 byte-order mark, without which Notepad and `type` may take their
+# accents for another code page.
 set(zip_top ${CMAKE_BINARY_DIR}/zip)
 set(zip_stage ${zip_top}/urna-scelta)
 set(zip_file ${CMAKE_BINARY_DIR}/urna-scelta-${PROJECT_VERSION}-windows.zip)
@@ -54,6 +55,7 @@ link: the zip is made on Debian, with the compiler's packages installed")
     file(READ ${notice} text)
     string(REPLACE "\n" "\r\n" text "${text}")
     file(WRITE ${zip_stage}/licenze/${package}.txt "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notice})
   endif()
 endforeach()
 if(notices_missing)

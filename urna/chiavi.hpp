@@ -3,15 +3,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace campioni {
 
 inline uint32_t bitsDi(float x) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
+  return std::bit_cast<uint32_t>(x);
 }
 
 // Exact float equality as bits: the two zeros are one value, every other float its own.

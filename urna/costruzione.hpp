@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "chiavi.hpp"
 #include "frequenze.hpp"
@@ -24,9 +24,7 @@ inline uint32_t chiave(float x) {
 
 inline float valoreDi(uint32_t key) {
   const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  float x = 0;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
+  return std::bit_cast<float>(u);
 }
 
 // The row of a key and its frequency; the key of zero shows the sign of the first zero.

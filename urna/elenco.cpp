@@ -1,6 +1,7 @@
 // The table of a list short enough to hold whole: its values as keys, radix-sorted, then
 // reduced to rows.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -21,9 +22,7 @@ uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
   constexpr uint32_t kLinea = 64;
   std::vector<uint32_t> conta(3 * kCifre, 0);
   for (size_t i = 0; i < S; ++i) {
-    float x = 0;
-    std::memcpy(&x, &a[i], sizeof x);
-    const uint32_t k = chiave(x);
+    const uint32_t k = chiave(std::bit_cast<float>(a[i]));
     a[i] = k;
     ++conta[k & (kCifre - 1)];
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -183,9 +183,7 @@ std::vector<float> distinti(size_t size) {
 float diChiave(uint32_t prefisso, uint32_t resto) {
   const uint32_t key = prefisso << 16 | resto;
   const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  float x = 0;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
+  return std::bit_cast<float>(u);
 }
 
 // `size` values of one prefix, at both ends of its low halves and between.

@@ -28,9 +28,7 @@ const std::vector<Target>& targets() {
       {"word", checkWord},
       {"format", checkFormat},
       {"urna", driveUrna},
-#ifdef HAVE_SCELTA
       {"scelta", driveScelta},
-#endif
   };
   return all;
 }

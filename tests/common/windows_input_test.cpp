@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal_keys.hpp"
+#include "key_presses.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ class KeyBytes : public testing::TestWithParam<BytesCase> {};
 TEST_P(KeyBytes, AreOneKeyOfTheTerminal) {
   const BytesCase& c = GetParam();
   EXPECT_EQ(keyBytes(c.event), c.bytes);
-  EXPECT_EQ(decodeKeys(c.bytes, true), std::vector<KeyPress>{KeyPress{c.bytes}});
+  EXPECT_EQ(keyPresses(c.bytes, true), std::vector<std::string>{c.bytes});
 }
 
 INSTANTIATE_TEST_SUITE_P(

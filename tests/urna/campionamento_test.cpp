@@ -409,11 +409,11 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   Urna u = popolazione({-1e30f, 2.5f, 1e36f, 2e38f, 3e38f}, 3);
   const Liste liste = passoPasso(u, true);
   using campioni::Controllato;
-  campioni::Odometro o = campioni::apriOdometro<Controllato>(u.pop.data(), u.m, u.n);
+  campioni::Enumerazione e = campioni::apriEnumerazione<Controllato>(u.pop.data(), u.m, u.n, true);
   std::vector<float> m(liste.medie.size()), v(liste.var.size());
   size_t at = 0;
-  for (size_t k; (k = campioni::prossimiBernoulli<Controllato>(o, m.data() + at, v.data() + at,
-                                                               m.size() - at)) > 0;) {
+  for (size_t k;
+       (k = campioni::prossimi<Controllato>(e, m.data() + at, v.data() + at, m.size() - at)) > 0;) {
     at += k;
   }
   EXPECT_EQ(at, m.size());

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "escapes.hpp"
 
 namespace {
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0}, {500, 0.5}, {599, 0.6}, {600, 0.75}},
                                  "\n" + bar(50) + bar(75) + kBarErased},
                     ProgressCase{"LongWorkOnAPipe", false, {{0, 0}, {500, 0.5}, {5000, 0.9}}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ConsoleProgressBar, IsErasedBeforeTheNextTextWithoutBeingDone) {
   LineTerminal::Seen seen;

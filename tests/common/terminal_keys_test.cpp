@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "key_presses.hpp"
 
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SequenceCutShortByAControl", "\x1b[1\x03", true, asKeys({"\x1b[1", "\x03"})},
         KeyCase{"EachByteAKeyWithoutUtf8", "\xc3\xa8", false, asKeys({"\xc3", "\xa8"})},
         KeyCase{"ArrowWithoutUtf8", "\x1b[A\x8a", false, asKeys({"\x1b[A", "\x8a"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(KeyDecoder, HoldsAKeyUnderWayUntilItsLastByteOrTheTimeOut) {
   KeyDecoder decoder(true);

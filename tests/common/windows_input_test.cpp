@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "key_presses.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlBreak", {kDown, 0x03, 0, kLeftCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlCReleased", {kUp, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Ignored},
         KeyCase{"CtrlOtherLetter", {kDown, 'D', u'\x04', kLeftCtrl}, KeyMeaning::Pressed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The key of a press turned into the bytes a terminal sends for it, which the console's key
 // decoding reads as that one key.
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BytesCase{"F12", {kDown, 0x7B, 0, 0}, "\x1b[24~"},
                     BytesCase{"NoCharacterNoName", {kDown, 0x0C, 0, 0}, "\x1b[0~"},
                     BytesCase{"LoneSurrogate", {kDown, 0, u'\xd83d', 0}, "\xef\xbf\xbd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WideToUtf8, LettersOfEveryLength) {
   WideToUtf8 convert;

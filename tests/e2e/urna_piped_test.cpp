@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "pipe_run.hpp"
 #include "urna_screens.hpp"
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccentCase{"Utf8WithNoLocaleSet", {}, "\xc3\xa8"},
                     AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x8a"},
                     AccentCase{"LcAllOverLang", {"LC_ALL=it_IT.IBM437", "LANG=C.UTF-8"}, "\x8a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(UrnaPiped, NumbersDoNotFollowAnItalianLocale) {
   const PipeResult run = runUrna("1 3 1.5 2.5 3.5 2 5", {"LC_ALL=it_IT.UTF-8"});
@@ -96,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AtTheMenuAfterTheListing", "1 3 2 1 3 2", "0.666667" + kMenu},
                     EndCase{"AtTheMenuAfterARefusal", "4", kMenu + kRefuseGraph + kMenu},
                     EndCase{"InsideAWordWithoutLineBreak", "1 3 2 1 3 2 5x", kMenu + kMenu}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "case_names.hpp"
 #include "checks.hpp"
 #include "drive.hpp"
 
@@ -67,10 +68,7 @@ TEST_P(Replay, PastFindingsPass) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()),
-                         [](const testing::TestParamInfo<Target>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()), CaseName());
 
 // A seed cut short by the sampling budget would never let the fuzzer past its first choice
 // beyond it. Only at_limit stops on purpose, at a choice of 2^24 samples: the comparisons

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "case_names.hpp"
 #include "entry.hpp"
 #include "memory_screen.hpp"
 #include "open_screen.hpp"
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
                     Backend{"Window", true, openWindowScreen, windowShows}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
   const Environment environment = noDisplay();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "case_names.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         CriteriaCase{"MaximumTieBeyondMillionGoesToTheLater",
                      "2 0.5 0.5 3 -99999999 -5000000 -5000000 -1 -1 -2", kMax, "1", 2, 0, 3},
         CriteriaCase{"MinimumTieGoesToTheLater", "2 0.5 0.5 3 4 9 4 1 2 1", kMin, "1", 3, 3, 3}),
-    [](const testing::TestParamInfo<CriteriaCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct LevelCase {
   const char* name;
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"TrailingLetter", "2x", kUnsupported, 0},
                     LevelCase{"Exponent", "1e3", kUnsupported, 0},
                     LevelCase{"TooLongToStore", "0.000000000001", kUnsupported, 0}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Livello, AcceptedValueIsNarrowed) {
   ScriptedConsole console("+2.5 0.1");

@@ -2,6 +2,7 @@
 // the farewell, key waits on every path, and a second problem replacing the first.
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "program_texts.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyPath{"Criteria", kProblem + " 2 1 3 2 4", 4},
                     // 0, -2 and abc wait once each; 2x does not.
                     KeyPath{"CriteriaWithRefusedLevels", kProblem + " 2 0 -2 abc 2x 1 4", 6}),
-    [](const testing::TestParamInfo<KeyPath>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SceltaMenu, SecondProblemWithFewerEventsAndAlternativesReplacesTheFirst) {
   // Three events; alternative 3 pays far more than the others, and event 3 would lower

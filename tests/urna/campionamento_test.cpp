@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 
+#include "case_names.hpp"
 #include "conteggi.hpp"
 #include "entry.hpp"
 #include "enumeratori.hpp"
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"N467n464", 467, 464, kOver, kOver},
         CountCase{"N466n463", 466, 463, kOver, 16757360}, CountCase{"N8n8", 8, 8, 16777216, 1},
         CountCase{"N500n2", 500, 2, 250000, 124750}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Sampling, MoreThanTwoToTheTwentyFourIsRefusedWithOneKeyWait) {
   Urna u = popolazione(unoA(257), 3);
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true},
                     LargeCase{"Blocco33of7Irregular", 33, 7, false, true},
                     LargeCase{"Bernoulli162of3Irregular", 162, 3, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Sums that leave the float range make infinite means, one row however many samples give
 // them, beside more distinct finite means than the counting takes.

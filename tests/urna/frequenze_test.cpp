@@ -10,6 +10,7 @@
 #include <random>
 
 #include "campionamento.hpp"
+#include "case_names.hpp"
 #include "conteggi.hpp"
 #include "enumeratori.hpp"
 #include "float_bits.hpp"
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{-0.0f, 3}, {1, 1}},
                               {{-0.0f, 3}, {1, 1}}},
                     TableCase{"PositiveZeroFirst", {0.0f, -0.0f}, {{0.0f, 2}}, {{0.0f, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(OrdinaMat, FrequencyTravelsWithItsValue) {
   Tabella t{{3, 5}, {1, 6}, {2, 7}, {42, 42}};
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"GroupJustDense", gruppo(1024 * 5 / 2)},
                     BuilderCase{"OneMoreThanAPiece", distinti((size_t{1} << 17) + 1)},
                     BuilderCase{"MoreRowsThanAPiece", distinti((size_t{1} << 15) + 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A count given up within a call holds the values up to the one that filled it; a builder
 // takes over from there, and a zero the count met keeps its sign in the table.

@@ -103,7 +103,8 @@ void spazio(Elenco& e, size_t n) {
 
 void prendi(Elenco& e, const float* v, size_t len) {
   if (e.valori + len > e.posti) spazio(e, std::max(2 * e.posti, e.valori + len));
-  std::memcpy(e.lista.get() + e.valori, v, len * sizeof *v);
+  std::transform(v, v + len, e.lista.get() + e.valori,
+                 [](float x) { return std::bit_cast<uint32_t>(x); });
   e.valori += len;
   nota(e.zero, e.zeroPrimo, v, len);
 }

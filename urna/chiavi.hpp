@@ -3,18 +3,15 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+
+#include "float_parts.hpp"
 
 namespace campioni {
 
-inline uint32_t bitsDi(float x) {
-  return std::bit_cast<uint32_t>(x);
-}
-
 // Exact float equality as bits: the two zeros are one value, every other float its own.
 inline uint32_t canonico(float x) {
-  const uint32_t bits = bitsDi(x);
+  const uint32_t bits = bitsOf(x);
   return (bits << 1) == 0 ? 0u : bits;
 }
 

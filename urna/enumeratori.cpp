@@ -202,7 +202,7 @@ void deviazioniLotto(Deviazioni& d, const float* pop, int N, const float* m, int
   double* T = d.T.data();
   if (d.usaCache) {
     for (int k = 0; k < L; ++k) {
-      const uint32_t bits = bitsDi(m[k]);
+      const uint32_t bits = bitsOf(m[k]);
       const size_t h = hashDi(bits, 32 - Deviazioni::kBitCache);
       double* row = d.cache.data() + h * N;
       if (!d.pieno[h] || d.chiave[h] != bits) {

@@ -2,13 +2,13 @@
 // builders for lists with more distinct values, and the printing of a table's rows.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "console.hpp"
+#include "float_parts.hpp"
 #include "urna.hpp"
 
 namespace campioni {
@@ -40,7 +40,7 @@ template <class Fn>
 void perValori(const Conteggio& c, Fn&& fn) {
   for (const uint64_t s : c.slot) {
     if (s == 0) continue;
-    fn(std::bit_cast<float>(static_cast<uint32_t>(s)), static_cast<uint32_t>(s >> 32));
+    fn(floatOf(static_cast<uint32_t>(s)), static_cast<uint32_t>(s >> 32));
   }
 }
 

@@ -12,7 +12,7 @@
 #include "conteggi.hpp"
 #include "entry.hpp"
 #include "enumeratori.hpp"
-#include "float_bits.hpp"
+#include "float_parts.hpp"
 #include "format.hpp"
 #include "frequenze.hpp"
 #include "scripted_console.hpp"
@@ -420,8 +420,8 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   EXPECT_EQ(at, m.size());
   for (size_t k = 0; k < m.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(floatBits(m[k]), floatBits(liste.medie[k]));
-    EXPECT_EQ(floatBits(v[k]), floatBits(liste.var[k]));
+    EXPECT_EQ(bitsOf(m[k]), bitsOf(liste.medie[k]));
+    EXPECT_EQ(bitsOf(v[k]), bitsOf(liste.var[k]));
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -13,7 +12,7 @@
 #include "case_names.hpp"
 #include "conteggi.hpp"
 #include "enumeratori.hpp"
-#include "float_bits.hpp"
+#include "float_parts.hpp"
 #include "format.hpp"
 #include "scripted_console.hpp"
 #include "statistiche.hpp"
@@ -35,7 +34,7 @@ Tabella tabella(const std::vector<float>& list, bool sorted = true) {
 // Rows compared bit for bit, so that the sign of a zero counts.
 std::vector<std::array<uint32_t, 2>> bits(const Tabella& t) {
   std::vector<std::array<uint32_t, 2>> out;
-  for (const Row& r : t) out.push_back({floatBits(r[0]), floatBits(r[1])});
+  for (const Row& r : t) out.push_back({bitsOf(r[0]), bitsOf(r[1])});
   return out;
 }
 
@@ -184,7 +183,7 @@ std::vector<float> distinti(size_t size) {
 float diChiave(uint32_t prefisso, uint32_t resto) {
   const uint32_t key = prefisso << 16 | resto;
   const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  return std::bit_cast<float>(u);
+  return floatOf(u);
 }
 
 // `size` values of one prefix, at both ends of its low halves and between.

@@ -4,21 +4,20 @@
 # and exit statuses agree byte for byte. The Linux programs come from LINUX_BUILD (default
 # build/), built there first when missing.
 # Usage: .ci/piped.sh RUNNER BIN_DIR LOCALE...
-#   RUNNER  how the programs of BIN_DIR run: native, wine (PROGRAM.exe) or node (web/run.mjs)
+#   RUNNER  how the programs of BIN_DIR run: wine (PROGRAM.exe) or node (web/run.mjs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
-runner=${1:?runner: native, wine or node}
+runner=${1:?runner: wine or node}
 bin=${2:?folder of the programs compared}
 shift 2
 [ $# -gt 0 ] || { echo "no locale given" >&2; exit 2; }
 
 # run PROGRAM: the program of BIN_DIR, as its runner starts it, for at most two minutes.
 case $runner in
-  native) run() { timeout 120 "$bin/$1"; }; label="natively" ;;
   wine) run() { timeout 120 wine "$bin/$1.exe"; }; label="under wine" ;;
   node) run() { timeout 120 node web/run.mjs "$1" "$bin"; }; label="under node" ;;
-  *) echo "unknown runner $runner: native, wine or node" >&2; exit 2 ;;
+  *) echo "unknown runner $runner: wine or node" >&2; exit 2 ;;
 esac
 
 linux_programs

@@ -1,5 +1,5 @@
-// Every escape sequence the programs write to a terminal, each with its effect.
-// Nothing else in the programs spells out a control sequence.
+// Every escape sequence the programs write to a terminal, each with its effect. The keys'
+// sequences, which come the other way, are made in windows_input and read in terminal_keys.
 #pragma once
 
 #include <string>

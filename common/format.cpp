@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "float_parts.hpp"
+
 namespace {
 
 // The smallest float not below 1e-4 and the first float of the exponent notation above it:
@@ -119,21 +121,18 @@ char* writeFloat(char* out, float value) {
 }
 
 char* writeFloatExact(char* out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  if ((bits >> 31) != 0) *out++ = '-';
-  const uint32_t field = (bits >> 23) & 0xFF;
-  const uint32_t fraction = bits & 0x7FFFFF;
-  if (field == 0xFF) {
-    std::memcpy(out, fraction != 0 ? "nan" : "inf", 3);
+  const FloatParts parts = floatParts(value);
+  if (parts.negative) *out++ = '-';
+  if (!parts.finite) {
+    std::memcpy(out, std::isnan(value) ? "nan" : "inf", 3);
     return out + 3;
   }
-  const uint32_t mantissa = field == 0 ? fraction : fraction | 0x800000;
+  const uint32_t mantissa = parts.mantissa;
   if (mantissa == 0) {
     *out++ = '0';
     return out;
   }
-  const int exponent = field == 0 ? -149 : static_cast<int>(field) - 150;
+  const int exponent = parts.exponent;
   char digits[kLimbs * 9];
   const auto count = static_cast<long>(exactDigits(mantissa, exponent, digits));
   const long places = exponent >= 0 ? 0 : -exponent;  // the value is digits / 10^places

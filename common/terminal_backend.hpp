@@ -1,5 +1,5 @@
 // What a platform supplies to the process console: bytes in and out, the terminal's facts,
-// its key-wait mode, the record of what to undo, the time. The rest is in terminal_core.
+// its key-wait mode, the record of what to undo. The rest is in terminal_core.
 #pragma once
 
 #include <algorithm>
@@ -48,10 +48,6 @@ class TerminalBackend {
   virtual bool inputIsTerminal() const = 0;
   virtual bool outputIsTerminal() const = 0;
   virtual std::optional<Console::Size> size() const = 0;
-  // The time the progress bar's delays go by.
-  virtual std::chrono::steady_clock::time_point now() const {
-    return std::chrono::steady_clock::now();
-  }
   // The character set the texts are written in; by default the one the locale names.
   virtual Charset charset() const {
     return localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "escapes.hpp"
 #include "progress_bar.hpp"
@@ -31,8 +30,9 @@ bool isAscii(std::string_view text) {
 
 class ProcessConsole final : public Console {
  public:
-  explicit ProcessConsole(std::unique_ptr<TerminalBackend> backend)
+  ProcessConsole(std::unique_ptr<TerminalBackend> backend, ConsoleClock clock)
       : backend_(std::move(backend)),
+        clock_(std::move(clock)),
         inputTerminal_(backend_->inputIsTerminal()),
         outputTerminal_(backend_->outputIsTerminal()),
         charset_(backend_->charset()) {}
@@ -102,7 +102,7 @@ class ProcessConsole final : public Console {
   }
 
   void progress(double fraction) override {
-    if (!outputTerminal_ || outputError_ || !bar_.due(backend_->now())) return;
+    if (!outputTerminal_ || outputError_ || !bar_.due(clock_())) return;
     const auto window = size();
     const std::string drawn = bar_.draw(fraction, column_, window ? window->columns : 80);
     if (drawn.empty()) return;
@@ -168,12 +168,9 @@ class ProcessConsole final : public Console {
     const bool midKey = decoder.midKey();
     char byte = 0;
     switch (keyByte(byte, milliseconds).what) {
-      case Input::Bytes: {
-        std::vector<KeyPress> keys;
-        decoder.feed(std::string_view(&byte, 1), keys);
-        if (!keys.empty()) return true;
+      case Input::Bytes:
+        if (decoder.take(static_cast<unsigned char>(byte)) > 0) return true;
         return std::nullopt;
-      }
       case Input::TimedOut:
         if (midKey) return true;  // the key's bytes are all there are
         if (elsewhere == nullptr) return false;
@@ -286,6 +283,7 @@ class ProcessConsole final : public Console {
   void hideProgress() { out_ += bar_.erase(); }
 
   const std::unique_ptr<TerminalBackend> backend_;
+  const ConsoleClock clock_;
   const bool inputTerminal_;
   const bool outputTerminal_;
   const Charset charset_;
@@ -310,6 +308,6 @@ class ProcessConsole final : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend) {
-  return std::make_unique<ProcessConsole>(std::move(backend));
+std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend, ConsoleClock clock) {
+  return std::make_unique<ProcessConsole>(std::move(backend), std::move(clock));
 }

@@ -3,6 +3,8 @@
 // from the text, key waits and screen states.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "console.hpp"
@@ -11,4 +13,7 @@
 // The console over a platform's back end. Output is flushed before every read and key wait.
 // A key wait first takes the lines typed ahead into the words, then reads one key press
 // whole, so it never eats a word and no rest of a key is left for the next word.
-std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend);
+// The progress bar's delays go by `clock`.
+using ConsoleClock = std::function<std::chrono::steady_clock::time_point()>;
+std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend,
+                                     ConsoleClock clock = std::chrono::steady_clock::now);

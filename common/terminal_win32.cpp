@@ -1,8 +1,6 @@
 // The console's back end on Windows: standard input and output, each either a console (read
 // and written in wide characters) or a pipe, a file or NUL (bytes). The console's modes and
 // screen are changed only while the program runs, and given back whatever ends it.
-#include "terminal_win32.hpp"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -20,6 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Input = TerminalBackend::Input;
+
+// A console answers GetConsoleMode; a pipe, a file and NUL do not. The C library's _isatty is
+// true for NUL as well: this is what tells them apart.
+bool isConsoleHandle(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
 
 DWORD waitTime(int milliseconds, Clock::time_point deadline) {
   return milliseconds < 0 ? INFINITE : static_cast<DWORD>(millisecondsUntil(deadline));
@@ -251,12 +256,6 @@ class WindowsBackend final : public TerminalBackend {
 };
 
 }  // namespace
-
-// A console answers GetConsoleMode; a pipe, a file and NUL do not.
-bool isConsoleHandle(void* handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
 
 const std::string_view kEndOfInputKeys = "Ctrl-Z e Invio";
 const std::string_view kAccentsNote =

@@ -68,14 +68,6 @@ void elenco(Urna& u, bool conRipetizione) {
   }
 }
 
-// The last sample of an enumeration, left in vet as funz or funzB would leave it.
-void ultimoCampione(Urna& u, bool conRipetizione) {
-  u.vet.assign(u.n, 0.0f);
-  for (int16_t j = 0; j < u.n; ++j) {
-    u.vet[j] = conRipetizione ? u.pop[u.m - 1] : u.pop[u.m - u.n + j];
-  }
-}
-
 // A count on the fly, or, once it has given up, a builder: what the count held goes to the
 // builder, and so does the rest of the chunk.
 template <class Tavola>
@@ -190,8 +182,6 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
     grande<Controllato>(console, u, conRipetizione);
   }
   u.num = static_cast<int32_t>(u.matrix.size());
-  ultimoCampione(u, conRipetizione);
-  u.media = mediaStretta(u.vet.data(), u.n);
   u.MdM = mediaPesata(u.matrix, u.num, u.comb);
   u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
   if (conRipetizione) {

@@ -4,19 +4,14 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "float_parts.hpp"
 
 namespace campioni {
 
-inline uint32_t bitsDi(float x) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
 // Exact float equality as bits: the two zeros are one value, every other float its own.
 inline uint32_t canonico(float x) {
-  const uint32_t bits = bitsDi(x);
+  const uint32_t bits = bitsOf(x);
   return (bits << 1) == 0 ? 0u : bits;
 }
 

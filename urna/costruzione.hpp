@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "chiavi.hpp"
 #include "frequenze.hpp"
@@ -17,16 +16,14 @@ using Riga = std::array<float, 2>;
 // Float bits turned into unsigned keys with the numeric order of the floats; both zeros
 // take the key of the positive one, as they are one value.
 inline uint32_t chiave(float x) {
-  const uint32_t u = bitsDi(x);
+  const uint32_t u = bitsOf(x);
   if ((u << 1) == 0) return 0x80000000u;
   return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
 }
 
 inline float valoreDi(uint32_t key) {
   const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  float x = 0;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
+  return floatOf(u);
 }
 
 // The row of a key and its frequency; the key of zero shows the sign of the first zero.

@@ -21,9 +21,7 @@ uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
   constexpr uint32_t kLinea = 64;
   std::vector<uint32_t> conta(3 * kCifre, 0);
   for (size_t i = 0; i < S; ++i) {
-    float x = 0;
-    std::memcpy(&x, &a[i], sizeof x);
-    const uint32_t k = chiave(x);
+    const uint32_t k = chiave(floatOf(a[i]));
     a[i] = k;
     ++conta[k & (kCifre - 1)];
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
@@ -104,7 +102,7 @@ void spazio(Elenco& e, size_t n) {
 
 void prendi(Elenco& e, const float* v, size_t len) {
   if (e.valori + len > e.posti) spazio(e, std::max(2 * e.posti, e.valori + len));
-  std::memcpy(e.lista.get() + e.valori, v, len * sizeof *v);
+  std::transform(v, v + len, e.lista.get() + e.valori, [](float x) { return bitsOf(x); });
   e.valori += len;
   nota(e.zero, e.zeroPrimo, v, len);
 }
@@ -114,7 +112,7 @@ void prendi(Elenco& e, const Conteggio& conteggio) {
   if (conteggio.zero) nota(e.zero, e.zeroPrimo, &conteggio.zeroPrimo, 1);
   spazio(e, std::max(conteggio.totale, e.valori + conteggio.visti));
   perValori(conteggio, [&e](float x, uint32_t f) {
-    std::fill_n(e.lista.get() + e.valori, f, bitsDi(x));
+    std::fill_n(e.lista.get() + e.valori, f, bitsOf(x));
     e.valori += f;
   });
 }

@@ -91,6 +91,8 @@ void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N) {
 
 namespace campioni {
 
+namespace {
+
 template <class Stretto>
 Combinazione apriCombinazione(const float* pop, int N, int n) {
   Combinazione c;
@@ -131,10 +133,7 @@ size_t prossimiBlocco(Combinazione& c, float* medie, size_t room) {
   return done;
 }
 
-template Combinazione apriCombinazione<Diretto>(const float*, int, int);
-template Combinazione apriCombinazione<Controllato>(const float*, int, int);
-template size_t prossimiBlocco<Diretto>(Combinazione&, float*, size_t);
-template size_t prossimiBlocco<Controllato>(Combinazione&, float*, size_t);
+}  // namespace
 
 // Fewer population values than positions: most means of a batch repeat, so the squared
 // deviations of each value from a mean are kept by the bits of the mean in a small cache,
@@ -203,7 +202,7 @@ void deviazioniLotto(Deviazioni& d, const float* pop, int N, const float* m, int
   double* T = d.T.data();
   if (d.usaCache) {
     for (int k = 0; k < L; ++k) {
-      const uint32_t bits = bitsDi(m[k]);
+      const uint32_t bits = bitsOf(m[k]);
       const size_t h = hashDi(bits, 32 - Deviazioni::kBitCache);
       double* row = d.cache.data() + h * N;
       if (!d.pieno[h] || d.chiave[h] != bits) {
@@ -282,8 +281,6 @@ void lotto(Odometro& o, float* medie, float* var) {
   }
 }
 
-}  // namespace
-
 template <class Stretto>
 Odometro apriOdometro(const float* pop, int N, int n) {
   Odometro o;
@@ -318,6 +315,8 @@ Odometro apriOdometro(const float* pop, int N, int n) {
   return o;
 }
 
+// Gives the means (and, when `var` is not null, the variances) of as many next batches as
+// fit `room`; 0 once all are given (or when not even one batch of L values fits).
 template <class Stretto>
 size_t prossimiBernoulli(Odometro& o, float* medie, float* var, size_t room) {
   size_t done = 0;
@@ -329,10 +328,7 @@ size_t prossimiBernoulli(Odometro& o, float* medie, float* var, size_t room) {
   return done;
 }
 
-template Odometro apriOdometro<Diretto>(const float*, int, int);
-template Odometro apriOdometro<Controllato>(const float*, int, int);
-template size_t prossimiBernoulli<Diretto>(Odometro&, float*, float*, size_t);
-template size_t prossimiBernoulli<Controllato>(Odometro&, float*, float*, size_t);
+}  // namespace
 
 template <class Stretto>
 Enumerazione apriEnumerazione(const float* pop, int N, int n, bool conRipetizione) {

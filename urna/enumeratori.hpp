@@ -49,14 +49,6 @@ struct Odometro {
   std::unique_ptr<Deviazioni> deviazioni;  // only with fewer population values than positions
 };
 
-template <class Stretto>
-Odometro apriOdometro(const float* pop, int N, int n);
-// Gives the means (and, when `var` is not null, the variances) of as many next batches as
-// fit `room`; 0 once all are given (or when not even one batch of L values fits). The
-// values equal those of funz and of the variance loop.
-template <class Stretto>
-size_t prossimiBernoulli(Odometro& o, float* medie, float* var, size_t room);
-
 // Samples without replacement in lexicographic order; the means equal those of funzB.
 struct Combinazione {
   const float* pop = nullptr;
@@ -67,14 +59,11 @@ struct Combinazione {
   std::vector<float> P;  // their running sums
 };
 
-template <class Stretto>
-Combinazione apriCombinazione(const float* pop, int N, int n);
-// Gives whole runs of the last position, at most `room` means (room >= N); 0 at the end.
-template <class Stretto>
-size_t prossimiBlocco(Combinazione& c, float* medie, size_t room);
-
 // Either enumeration behind one call: with replacement it also gives the variances (when
-// `var` is not null), without it has none to give.
+// `var` is not null), without it has none to give. `prossimi` gives the means of as many next
+// samples as fit `room` (with replacement whole batches of L, without whole runs of the last
+// position, room >= N); 0 once all are given. The values equal those of funz and funzB and of
+// the variance loop.
 struct Enumerazione {
   bool conRipetizione = true;
   Odometro o;

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "console.hpp"
+#include "float_parts.hpp"
 #include "urna.hpp"
 
 namespace campioni {
@@ -40,10 +40,7 @@ template <class Fn>
 void perValori(const Conteggio& c, Fn&& fn) {
   for (const uint64_t s : c.slot) {
     if (s == 0) continue;
-    const auto bits = static_cast<uint32_t>(s);
-    float x = 0;
-    std::memcpy(&x, &bits, sizeof x);
-    fn(x, static_cast<uint32_t>(s >> 32));
+    fn(floatOf(static_cast<uint32_t>(s)), static_cast<uint32_t>(s >> 32));
   }
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "entry.hpp"
+#include "float_parts.hpp"
 
 namespace campioni {
 
@@ -111,20 +111,10 @@ float arrotonda(const Esatto& x, uint64_t S, bool negativo) {
   return negativo ? -rounded : rounded;
 }
 
-// A finite float as sign, whole mantissa and the index of its binary exponent: the value is
-// mantissa * 2^(indice - 150). Subnormals share the index 1 with the smallest normals.
-struct Scomposto {
-  bool negativo;
-  uint64_t mantissa;
-  int indice;
-};
-
-Scomposto scomponi(float v) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  const auto field = static_cast<int>((bits >> 23) & 0xFF);
-  const uint32_t fraction = bits & 0x7FFFFF;
-  return {(bits >> 31) != 0, field == 0 ? fraction : (fraction | 0x800000u), std::max(field, 1)};
+// The index of a finite float's binary exponent in the sums below: 1 to 254, the
+// subnormals sharing 1 with the smallest normals.
+int indice(const FloatParts& v) {
+  return v.exponent + 150;
 }
 
 // Every value of the table finite: then its sums can be exact.
@@ -141,8 +131,8 @@ struct SommePerEsponente {
 };
 
 // One value of a table, f times over, into the sums of its sign and exponent.
-void accumula(SommePerEsponente& somme, const Scomposto& v, uint64_t f) {
-  (v.negativo ? somme.negativi : somme.positivi)[v.indice] += f * v.mantissa;
+void accumula(SommePerEsponente& somme, const FloatParts& v, uint64_t f) {
+  (v.negative ? somme.negativi : somme.positivi)[indice(v)] += f * v.mantissa;
 }
 
 }  // namespace
@@ -157,7 +147,7 @@ float mediaPesata(const Tabella& rows, int32_t num, int64_t S) {
   }
   SommePerEsponente somme;
   for (int32_t i = 0; i < num; ++i) {
-    const Scomposto v = scomponi(r[i][0]);
+    const FloatParts v = floatParts(r[i][0]);
     const auto f = static_cast<uint64_t>(r[i][1]);
     accumula(somme, v, f);
   }
@@ -188,28 +178,28 @@ float scartoPesato(const Tabella& rows, int32_t num, int64_t S, float centro) {
   uint64_t quadratiAlti[256] = {};
   uint64_t quadratiBassi[256] = {};
   for (int32_t i = 0; i < num; ++i) {
-    const Scomposto v = scomponi(r[i][0]);
+    const FloatParts v = floatParts(r[i][0]);
     const auto f = static_cast<uint64_t>(r[i][1]);
     accumula(somme, v, f);
     uint64_t hi = 0, lo = 0;
-    prodotto(f, v.mantissa * v.mantissa, hi, lo);
-    quadratiBassi[v.indice] += lo;
-    quadratiAlti[v.indice] += hi + (quadratiBassi[v.indice] < lo ? 1 : 0);
+    prodotto(f, uint64_t{v.mantissa} * v.mantissa, hi, lo);
+    quadratiBassi[indice(v)] += lo;
+    quadratiAlti[indice(v)] += hi + (quadratiBassi[indice(v)] < lo ? 1 : 0);
   }
-  const Scomposto c = scomponi(centro);
+  const FloatParts c = floatParts(centro);
   Esatto positivo, negativo;
   for (int e = 1; e < 255; ++e) {
     aggiungi(positivo, quadratiAlti[e], quadratiBassi[e], 2 * (e - 150) - kUnita);
-    const int shift = e - 150 + c.indice - 150 + 1 - kUnita;  // the factor 2 in the shift
+    const int shift = e - 150 + c.exponent + 1 - kUnita;  // the factor 2 in the shift
     uint64_t hi = 0, lo = 0;
     prodotto(c.mantissa, somme.positivi[e], hi, lo);
-    aggiungi(c.negativo ? positivo : negativo, hi, lo, shift);
+    aggiungi(c.negative ? positivo : negativo, hi, lo, shift);
     prodotto(c.mantissa, somme.negativi[e], hi, lo);
-    aggiungi(c.negativo ? negativo : positivo, hi, lo, shift);
+    aggiungi(c.negative ? negativo : positivo, hi, lo, shift);
   }
   uint64_t hi = 0, lo = 0;
-  prodotto(c.mantissa * c.mantissa, static_cast<uint64_t>(S), hi, lo);
-  aggiungi(positivo, hi, lo, 2 * (c.indice - 150) - kUnita);
+  prodotto(uint64_t{c.mantissa} * c.mantissa, static_cast<uint64_t>(S), hi, lo);
+  aggiungi(positivo, hi, lo, 2 * c.exponent - kUnita);
   // A sum of squares is never negative; the comparison only guards the subtraction.
   if (minore(positivo, negativo)) return 0.0f;
   return arrotonda(differenza(positivo, negativo), static_cast<uint64_t>(S), false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct LocaleCase {
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"LcCtypeOverridesLang", nullptr, "it_IT.IBM437", "C.UTF-8", kCp437},
         LocaleCase{"EmptyLcAllIsUnset", "", nullptr, "C.UTF-8", kUtf8},
         LocaleCase{"EmptyLcCtypeIsUnset", "", "", "en_US.UTF-8", kUtf8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CodePage437, AccentedLettersOfTheTextsBecomeTheirBytes) {
   EXPECT_EQ(toCodePage437("popolazione è formata"), "popolazione \x8a formata");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "case_names.hpp"
 #include "scripted_console.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CtrlCase{"SignedFraction", "-5.5", 0}, CtrlCase{"SignedTwoPoints", "+5.5.", 1},
                     CtrlCase{"DoubleSign", "++5", 1}, CtrlCase{"MixedSigns", "+-5", 1},
                     CtrlCase{"SignedLetter", "+5a", 1}, CtrlCase{"HighByte", "5\x8a", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Token, LongWordIsOneMalformedEntryAndKeepsItsValue) {
   const Token token = makeToken("5000000003");
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"BelowHalfSmallestSubnormal", "2.4703282292062327e-324", 0},
         ValueCase{"Largest", "1.7976931348623158e308", 0x1.fffffffffffffp1023},
         ValueCase{"PastLargest", "1.7976931348623159e308", kInf}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Value, IgnoresTheLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "escapes.hpp"
 
 namespace {
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Octal, so that the letter after the escape is not read as one more hex digit.
         SplitCase{"EscapeOfNoSequence", "a\033b\033[1x", {text("a\033b"), sequence({1}, 'x')}},
         SplitCase{"ForeignByteInside", "\x1b[1\x01m", {text("\x1b[1\x01m")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Split, SequenceCutByTheBufferWaitsForItsRest) {
   EscapeSplitter splitter;

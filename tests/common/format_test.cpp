@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct FormatCase {
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Denormal", std::numeric_limits<float>::denorm_min(), "1.401298e-45"},
         FormatCase{"Infinity", std::numeric_limits<float>::infinity(), "inf"},
         FormatCase{"MinusInfinity", -std::numeric_limits<float>::infinity(), "-inf"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The plain notation's fast path must agree with the exact expansion wherever the two could
 // part: at each power of ten near the switch of notation, at halves of the last place, at

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "escapes.hpp"
 
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"NoneOnATerminalTooNarrow", 0.5, 0, 23, "", ""},
         DrawCase{"NoneWhereTheCursorIsUnknown", 0.5, -1, 80, "", ""},
         DrawCase{"NoneWhenTheTextJustFilledTheWidth", 0.5, 80, 80, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ProgressBarDrawing, RedrawnOnItsOwnLineWithoutANewOne) {
   ProgressBar bar;

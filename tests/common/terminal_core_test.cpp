@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "escapes.hpp"
 
 namespace {
@@ -64,7 +66,6 @@ class LineTerminal final : public TerminalBackend {
   }
   bool inputIsTerminal() const override { return seen_.terminal; }
   bool outputIsTerminal() const override { return seen_.terminal; }
-  Clock::time_point now() const override { return seen_.now; }
   std::optional<Console::Size> size() const override { return Console::Size{80, 24}; }
   Charset charset() const override { return Charset::Utf8; }
   bool enterKeyWait() override {
@@ -87,10 +88,15 @@ class LineTerminal final : public TerminalBackend {
   size_t pushed_ = 0;
 };
 
+// The console over the terminal, on the test's clock.
+std::unique_ptr<Console> consoleOn(LineTerminal::Seen& seen) {
+  return consoleOver(std::make_unique<LineTerminal>(seen), [&seen] { return seen.now; });
+}
+
 TEST(ConsoleCore, LinesTypedAheadOfAKeyWaitAreWordsForTheNextPrompts) {
   LineTerminal::Seen seen;
   seen.typed = "4\n2\n5\nx";  // three answers, then a key typed without Enter
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   EXPECT_EQ(console->readWord(), "4");
   EXPECT_TRUE(console->waitKey()) << "the key typed ahead answers the wait";
   EXPECT_FALSE(seen.inKeyWait);
@@ -103,7 +109,7 @@ TEST(ConsoleCore, LinesTypedAheadOfAKeyWaitAreWordsForTheNextPrompts) {
 TEST(ConsoleCore, AKeyIsReadWholeAndWhatFollowsItStaysForTheWords) {
   LineTerminal::Seen seen;
   seen.typed = "\xc3\xa8";  // è: two bytes, one key
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   EXPECT_TRUE(console->waitKey());
   EXPECT_EQ(seen.typed, "");
   seen.typed = "\x1b[Ayes";  // an arrow, then the start of a line
@@ -115,7 +121,7 @@ TEST(ConsoleCore, AKeyIsReadWholeAndWhatFollowsItStaysForTheWords) {
 
 TEST(ConsoleCore, KeysPressedTogetherAnswerAKeyWaitEach) {
   LineTerminal::Seen seen;
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   seen.typed = "ab";
   EXPECT_TRUE(console->waitKey());
   EXPECT_TRUE(console->waitKey()) << "the b was taken for a word";
@@ -130,7 +136,7 @@ TEST(ConsoleCore, KeysPressedTogetherAnswerAKeyWaitEach) {
 
 TEST(ConsoleCore, AScreenStateIsRecordedForTheBackEndAndDrawnAgainWhenAsked) {
   LineTerminal::Seen seen;
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   int redraws = 0;
   console->setScreenState({.alternateScreen = true, .cursorHidden = true, .coloured = true}, [&] {
     ++redraws;
@@ -159,7 +165,7 @@ TEST(ConsoleCore, ATerminalIsLeftOnALineOfItsOwnForTheShell) {
   for (const std::string last : {"\t\tARRIVEDERCI E GRAZIE !!!", "scelta: \n"}) {
     SCOPED_TRACE(last);
     LineTerminal::Seen seen;
-    consoleOver(std::make_unique<LineTerminal>(seen))->write(last);
+    consoleOn(seen)->write(last);
     EXPECT_EQ(seen.written, last.back() == '\n' ? last : last + "\n");
   }
 }
@@ -186,7 +192,7 @@ class ConsoleProgress : public testing::TestWithParam<ProgressCase> {};
 TEST_P(ConsoleProgress, ABarForLongWorkOnATerminalOnlyGoneBeforeTheText) {
   LineTerminal::Seen seen;
   seen.terminal = GetParam().terminal;
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   const Clock::time_point start = seen.now;
   console->write("\twork");
   for (const auto& [milliseconds, fraction] : GetParam().reports) {
@@ -210,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0}, {500, 0.5}, {599, 0.6}, {600, 0.75}},
                                  "\n" + bar(50) + bar(75) + kBarErased},
                     ProgressCase{"LongWorkOnAPipe", false, {{0, 0}, {500, 0.5}, {5000, 0.9}}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ConsoleProgressBar, IsErasedBeforeTheNextTextWithoutBeingDone) {
   LineTerminal::Seen seen;
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   console->progress(0);
   seen.now += std::chrono::seconds(1);
   console->progress(0.5);
@@ -228,7 +234,7 @@ TEST(ConsoleProgressBar, IsErasedBeforeTheNextTextWithoutBeingDone) {
 TEST(ConsoleOutputFailure, ReadsNothingMoreAndCloseTellsWhy) {
   LineTerminal::Seen seen;
   seen.typed = "4\n5\n";
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   console->write("scelta: ");
   EXPECT_EQ(console->readWord(), "4");
   seen.writeFails = std::make_error_code(std::errc::no_space_on_device);
@@ -245,7 +251,7 @@ TEST(ConsoleOutputFailure, ReadsNothingMoreAndCloseTellsWhy) {
 
 TEST(ConsoleOutputFailure, OfTheLastBytesIsToldByClose) {
   LineTerminal::Seen seen;
-  const auto console = consoleOver(std::make_unique<LineTerminal>(seen));
+  const auto console = consoleOn(seen);
   console->write("ARRIVEDERCI\n");  // still held when the output goes
   seen.writeFails = std::make_error_code(std::errc::broken_pipe);
   EXPECT_EQ(console->close(), std::errc::broken_pipe);

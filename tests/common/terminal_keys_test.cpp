@@ -8,25 +8,21 @@
 #include <string>
 #include <vector>
 
-// Found by argument lookup, so failures show the keys' bytes.
-void PrintTo(const KeyPress& k, std::ostream* os) {
-  *os << testing::PrintToString(k.bytes);
-}
+#include "case_names.hpp"
+#include "key_presses.hpp"
 
 namespace {
 
 // The keys, each as the bytes it came in.
-std::vector<KeyPress> asKeys(std::initializer_list<const char*> each) {
-  std::vector<KeyPress> out;
-  for (const char* bytes : each) out.push_back(KeyPress{bytes});
-  return out;
+std::vector<std::string> asKeys(std::initializer_list<const char*> each) {
+  return {each.begin(), each.end()};
 }
 
 struct KeyCase {
   const char* name;
   std::string bytes;
   bool utf8;
-  std::vector<KeyPress> keys;
+  std::vector<std::string> keys;
   friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -35,15 +31,13 @@ class KeyTable : public testing::TestWithParam<KeyCase> {};
 // Every split of the bytes into two reads gives the same keys as the bytes in one read.
 TEST_P(KeyTable, DecodesTheSameWhereverTheReadsSplit) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(decodeKeys(c.bytes, c.utf8), c.keys);
+  EXPECT_EQ(keyPresses(c.bytes, c.utf8), c.keys);
   for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
     SCOPED_TRACE("split after byte " + std::to_string(cut));
-    KeyDecoder decoder(c.utf8);
-    std::vector<KeyPress> keys;
-    decoder.feed(std::string_view(c.bytes).substr(0, cut), keys);
-    decoder.feed(std::string_view(c.bytes).substr(cut), keys);
-    decoder.timeOut(keys);
-    EXPECT_EQ(keys, c.keys);
+    KeyPresses keys(c.utf8);
+    keys.feed(std::string_view(c.bytes).substr(0, cut));
+    keys.feed(std::string_view(c.bytes).substr(cut));
+    EXPECT_EQ(keys.timeOut(), c.keys);
   }
 }
 
@@ -87,20 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SequenceCutShortByAControl", "\x1b[1\x03", true, asKeys({"\x1b[1", "\x03"})},
         KeyCase{"EachByteAKeyWithoutUtf8", "\xc3\xa8", false, asKeys({"\xc3", "\xa8"})},
         KeyCase{"ArrowWithoutUtf8", "\x1b[A\x8a", false, asKeys({"\x1b[A", "\x8a"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(KeyDecoder, HoldsAKeyUnderWayUntilItsLastByteOrTheTimeOut) {
   KeyDecoder decoder(true);
-  std::vector<KeyPress> keys;
-  decoder.feed("\x1b", keys);
+  EXPECT_EQ(decoder.take(0x1b), 0);
   EXPECT_TRUE(decoder.midKey());
-  decoder.feed("[", keys);
-  EXPECT_TRUE(keys.empty());
-  decoder.feed("A", keys);
-  EXPECT_FALSE(decoder.midKey());
-  EXPECT_EQ(keys, std::vector<KeyPress>{KeyPress{"\x1b[A"}});
-  decoder.timeOut(keys);
-  EXPECT_EQ(keys.size(), 1u) << "a time-out with nothing under way adds no key";
+  EXPECT_EQ(decoder.take('['), 0);
+  EXPECT_EQ(decoder.take('A'), 1);
+  EXPECT_FALSE(decoder.midKey()) << "a time-out with nothing under way would add a key";
+  KeyPresses keys(true);
+  keys.feed("\x1b[A");
+  EXPECT_EQ(keys.timeOut(), std::vector<std::string>{"\x1b[A"});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct CodecCase {
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodecCase{"BeyondTheLast", "\xf4\x90\x80\x80", kNone, 4, false},
                     CodecCase{"NoLeadAtAll", "\xf5\x80\x80\x80", kNone, 1, false},
                     CodecCase{"ByteFF", "\xff", kNone, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WholeUtf8Prefix, HoldsOnlyASequenceCutAtTheEnd) {
   struct Case {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal_keys.hpp"
+#include "case_names.hpp"
+#include "key_presses.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlBreak", {kDown, 0x03, 0, kLeftCtrl}, KeyMeaning::Interrupt},
         KeyCase{"CtrlCReleased", {kUp, 'C', u'\x03', kLeftCtrl}, KeyMeaning::Ignored},
         KeyCase{"CtrlOtherLetter", {kDown, 'D', u'\x04', kLeftCtrl}, KeyMeaning::Pressed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The key of a press turned into the bytes a terminal sends for it, which the console's key
 // decoding reads as that one key.
@@ -73,7 +74,7 @@ class KeyBytes : public testing::TestWithParam<BytesCase> {};
 TEST_P(KeyBytes, AreOneKeyOfTheTerminal) {
   const BytesCase& c = GetParam();
   EXPECT_EQ(keyBytes(c.event), c.bytes);
-  EXPECT_EQ(decodeKeys(c.bytes, true), std::vector<KeyPress>{KeyPress{c.bytes}});
+  EXPECT_EQ(keyPresses(c.bytes, true), std::vector<std::string>{c.bytes});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BytesCase{"F12", {kDown, 0x7B, 0, 0}, "\x1b[24~"},
                     BytesCase{"NoCharacterNoName", {kDown, 0x0C, 0, 0}, "\x1b[0~"},
                     BytesCase{"LoneSurrogate", {kDown, 0, u'\xd83d', 0}, "\xef\xbf\xbd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WideToUtf8, LettersOfEveryLength) {
   WideToUtf8 convert;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "pipe_run.hpp"
 #include "pty_session.hpp"
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SceltaSigintInKeyWait", &kScelta, true, SIGINT},
                     SignalCase{"SceltaSigtermInKeyWait", &kScelta, true, SIGTERM},
                     SignalCase{"SceltaSighupInKeyWait", &kScelta, true, SIGHUP}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TerminalFaults, SceltaCtrlZInAKeyWaitResumesWaiting) {
   PtyOptions options;
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"RiskLevel", "1 2 0.5 0.5 2 1 2 3 4 2", "rischio "},
                     EndCase{"RiskLevelAfterRefusal", "1 2 0.5 0.5 2 1 2 3 4 2 abc",
                             "maggiore di 0\n\tInserisci il livello massimo di rischio "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class ReaderGoesAway : public testing::TestWithParam<const Program*> {};
 
@@ -212,8 +213,7 @@ TEST_P(ReaderGoesAway, TheProgramEndsAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ReaderGoesAway, testing::Values(&kUrna, &kScelta),
-                         [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Programs, ReaderGoesAway, testing::Values(&kUrna, &kScelta), CaseName());
 
 struct UnwrittenCase {
   const char* name;
@@ -265,7 +265,6 @@ TEST_P(WholeDialogue, WrittenToAFileEndsWithStatusZeroAndTheBytesOfAPipe) {
   EXPECT_EQ(toFile.out, piped.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WholeDialogue, testing::Values(&kUrna, &kScelta),
-                         [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Programs, WholeDialogue, testing::Values(&kUrna, &kScelta), CaseName());
 
 }  // namespace

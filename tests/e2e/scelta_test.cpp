@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "escapes.hpp"
 #include "pipe_run.hpp"
+#include "program_texts.hpp"
 #include "pty_session.hpp"
 
 namespace {
 
-const std::string kCls = "\x1b[H\x1b[2J";
-const std::string kMenu =
-    kCls +
-    "\n\n\tSCELTA OPERATIVA\n\n\tPROGRAMMA DI PERASSI & BERTOCCI"
-    "\n\n\n\n\t1.Inserisci gli eventi e le probabilità\n\t2.Problema di massimo"
-    "\n\t3.Problema di minimo\n\t4.esci\n\tscelta: ";
+const std::string kCls = esc::kClearScreen;
+const std::string kMenu = kCls + texts::kSceltaMenu;
 
 std::string probability(const std::string& somma, int e) {
   return "\n\n\tInserisci la probabilità degli eventi\n\nSomma delle probabilità = " + somma +

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "pipe_run.hpp"
 #include "urna_screens.hpp"
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x8a"},
                     AccentCase{"CodePageForAnUnknownCodeset", {"LANG=pl_PL.ISO-8859-2"}, "\x8a"},
                     AccentCase{"LcAllOverLang", {"LC_ALL=it_IT.IBM437", "LANG=C.UTF-8"}, "\x8a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(UrnaPiped, NumbersDoNotFollowAnItalianLocale) {
   const PipeResult run = runUrna("1 3 1.5 2.5 3.5 2 5", {"LC_ALL=it_IT.UTF-8"});
@@ -101,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AtTheMenuAfterTheListing", "1 3 2 1 3 2", "0.666667" + kMenu},
                     EndCase{"AtTheMenuAfterARefusal", "4", kMenu + kRefuseGraph + kMenu},
                     EndCase{"InsideAWordWithoutLineBreak", "1 3 2 1 3 2 5x", kMenu + kMenu}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -4,17 +4,16 @@
 
 #include <string>
 
+#include "escapes.hpp"
+#include "program_texts.hpp"
+
 namespace screens {
 
-inline const std::string kClear = "\x1b[H\x1b[2J";
+inline const std::string kClear = esc::kClearScreen;
 
-inline const std::string kMenu = kClear +
-                                 "\n\n\tCAMPIONAMENTO BERNOULLIANO\n\n\tPROGRAMMA DI PERASSI & "
-                                 "BERTOCCI\n\n\n\n\t1.inserisci i valori"
-                                 "\n\t2.Campionamento bernulliano\n\t3.Campionamento in blocco"
-                                 "\n\t4.visualizza il grafico\n\t5.esci\n\tscelta: ";
+inline const std::string kMenu = kClear + texts::kUrnaMenu;
 
-inline const std::string kFarewell = kClear + "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!";
+inline const std::string kFarewell = kClear + texts::kUrnaFarewell;
 
 inline const std::string kAskN = kClear +
                                  "\n\n\tInserisci N (il numero di dati nella popolazione)"

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "pty_session.hpp"
 #include "urna_farewell.hpp"
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"Utf8FromLcAll", {"LC_ALL=C.UTF-8", "LANG=C"}, "\xc3\xa8"},
                     LocaleCase{"Utf8InTheCLocale", {"LC_ALL=C"}, "\xc3\xa8"},
                     LocaleCase{"CodePage", {"LC_ALL=it_IT.IBM437"}, "\x8a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Lines typed ahead are entered words: the key wait between them takes a key of its own.
 TEST_F(UrnaTerminal, AnswersPastedOverSeveralLinesAnswerThePromptsAcrossKeyWaits) {
@@ -348,6 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SigintOnTheGraph", At::Graph, "", SIGINT, SIGINT},
                     SignalCase{"SigtermOnTheGraph", At::Graph, "", SIGTERM, SIGTERM},
                     SignalCase{"SighupOnTheGraph", At::Graph, "", SIGHUP, SIGHUP}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "child_process.hpp"
 #include "pty_session.hpp"
 #include "urna_farewell.hpp"
+#include "x_server.hpp"
 
 namespace {
 
@@ -32,15 +33,6 @@ const std::string kAlternateScreenOff = "\x1b[?1049l";
 bool exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
-}
-
-// A display number with no server and no lock: nothing answers there.
-int freeDisplay(int from) {
-  for (int n = from; n < from + 100; ++n) {
-    const std::string number = std::to_string(n);
-    if (!exists("/tmp/.X11-unix/X" + number) && !exists("/tmp/.X" + number + "-lock")) return n;
-  }
-  return -1;
 }
 
 // The program's environment: a fixed locale, the given display settings, and no other way to
@@ -194,62 +186,6 @@ TEST(UrnaWindow, NoWindowOrSoundLibraryInTheProgramsProcess) {
   run.closeGraphAndLeave();
 }
 
-// An X server of the test's own, on a display number nobody uses.
-class XServer {
- public:
-  XServer() {
-    for (int tries = 0; tries < 5 && pid_ < 0; ++tries) {
-      display_ = freeDisplay(151 + static_cast<int>(getpid() % 20) + tries * 20);
-      if (display_ < 0) return;
-      const std::string name = ":" + std::to_string(display_);
-      const ExecArrays exec(XVFB_BINARY, {name, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
-                            childEnvironment());
-      const pid_t pid = fork();
-      if (pid == 0) {
-        resetSignalsForExec();
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
-        dup2(nowhere, STDERR_FILENO);
-        execve(XVFB_BINARY, exec.argv(), exec.envp());
-        _exit(127);
-      }
-      const auto deadline = std::chrono::steady_clock::now() + PtySession::kPatience;
-      while (std::chrono::steady_clock::now() < deadline) {
-        if (exists("/tmp/.X11-unix/X" + std::to_string(display_)) && locksDisplay(pid)) {
-          pid_ = pid;
-          break;
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it could not start here
-        std::this_thread::sleep_for(milliseconds(20));
-      }
-      if (pid_ < 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  }
-  ~XServer() { stop(); }
-
-  bool running() const { return pid_ > 0; }
-  // Whether the display's lock names this server: another test may have raced for it.
-  bool locksDisplay(pid_t pid) const {
-    std::ifstream lock("/tmp/.X" + std::to_string(display_) + "-lock");
-    long holder = 0;
-    return static_cast<bool>(lock >> holder) && holder == pid;
-  }
-  std::string display() const { return ":" + std::to_string(display_); }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  int display_ = -1;
-  pid_t pid_ = -1;
-};
-
 // Keys pressed on an X server as a keyboard would, through its test extension; the libraries
 // are loaded when there, so the suite builds without their headers.
 class FakeKeyboard {
@@ -328,7 +264,7 @@ class FakeKeyboard {
 
 TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
   if (!exists(XVFB_BINARY)) GTEST_SKIP() << "Xvfb not installed: no X server to type on";
-  XServer server;
+  XServer server(XVFB_BINARY);
   if (!server.running()) GTEST_SKIP() << "Xvfb did not start";
   FakeKeyboard keyboard(server.display());
   if (!keyboard.usable()) GTEST_SKIP() << "no X test extension library (libXtst.so.6)";
@@ -353,7 +289,7 @@ TEST(UrnaWindow, ModifierKeysAloneLeaveTheWindowALetterClosesIt) {
 
 TEST(UrnaWindow, LostDisplayEndsTheGraphNotTheRun) {
   if (!exists(XVFB_BINARY)) GTEST_SKIP() << "Xvfb not installed: no X server to lose";
-  XServer server;
+  XServer server(XVFB_BINARY);
   if (!server.running()) GTEST_SKIP() << "Xvfb did not start";
   GraphRun run;
   run.start(environment({"DISPLAY=" + server.display()}));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "entry.hpp"
+#include "float_parts.hpp"
 #include "format.hpp"
 
 namespace {
@@ -164,8 +165,7 @@ std::string checkFormat(std::string_view bytes) {
   for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
     uint32_t bits = 0;
     std::memcpy(&bits, bytes.data() + at, 4);
-    float value = 0;
-    std::memcpy(&value, &bits, 4);
+    const auto value = floatOf(bits);
     char fast[kFloatText];
     char exact[kFloatText];
     const std::string got(fast, writeFloat(fast, value));

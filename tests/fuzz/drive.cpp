@@ -11,6 +11,7 @@
 
 #include "entry.hpp"
 #include "memory_screen.hpp"
+#include "program_texts.hpp"
 #include "scripted_console.hpp"
 #include "urna.hpp"
 
@@ -261,5 +262,5 @@ std::string driveUrna(std::string_view bytes, UrnaGuard& guard) {
   const auto run = [](Console& console) {
     return runUrna(console, [](Console& c) { return std::make_unique<SharedScreen>(c); });
   };
-  return driveDialogue(bytes, run, "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!", std::ref(guard));
+  return driveDialogue(bytes, run, texts::kUrnaFarewell, std::ref(guard));
 }

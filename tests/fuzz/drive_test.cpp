@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct SplitCase {
@@ -27,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{
                         "SpacesAndZerosStay", std::string("1 2\0x", 5), {std::string("1 2\0x", 5)}},
                     SplitCase{"LongWord", std::string(5000, '7'), {std::string(5000, '7')}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 const char* kBye = "\nbye";
 
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"LetsAnExceptionOut",
                               [](Console&) -> int { throw std::length_error("too long"); }, "",
                               "an exception left the program: too long"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 const char* kMenuCue = "\n\t5.esci\n\tscelta: ";
 const char* kSizeOf8 = "\n\n\tInserisci n (la dimensione dei campioni)\n\tNB: 2<n<8\n\tn: ";

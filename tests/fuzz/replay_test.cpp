@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "case_names.hpp"
 #include "checks.hpp"
 #include "drive.hpp"
 
@@ -29,9 +30,7 @@ const std::vector<Target>& targets() {
       {"word", checkWord},
       {"format", checkFormat},
       {"urna", driveUrna},
-#ifdef HAVE_SCELTA
       {"scelta", driveScelta},
-#endif
   };
   return all;
 }
@@ -104,10 +103,7 @@ TEST_P(Replay, SeedCorpusPasses) {
   EXPECT_EQ(replayed.failures, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()),
-                         [](const testing::TestParamInfo<Target>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(targets()), CaseName());
 
 class PastFindings : public testing::TestWithParam<Target> {};
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "program_texts.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 #include "soak.hpp"
@@ -71,7 +72,7 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
 }
 
 TEST(SceltaSoak, ThousandsOfDialoguesEndOnTheFarewellWithMemoryFlat) {
-  const std::string farewell = "\n\tGrazie e Arrivederci" + std::string(ScriptedConsole::kKey);
+  const std::string farewell = texts::kSceltaFarewell + std::string(ScriptedConsole::kKey);
   soak::run(3000, [&](std::mt19937& random) {
     const std::vector<std::string> words = randomDialogue(random);
     ScriptedConsole console;

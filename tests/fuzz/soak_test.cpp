@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_texts.hpp"
 #include "scripted_console.hpp"
 #include "urna.hpp"
 
@@ -82,8 +83,7 @@ std::vector<std::string> randomDialogue(std::mt19937& random) {
 }
 
 TEST(UrnaSoak, ThousandsOfDialoguesEndOnTheFarewellWithMemoryFlat) {
-  const std::string farewell =
-      "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!" + std::string(ScriptedConsole::kKey);
+  const std::string farewell = texts::kUrnaFarewell + std::string(ScriptedConsole::kKey);
   soak::run(3000, [&](std::mt19937& random) {
     const std::vector<std::string> words = randomDialogue(random);
     ScriptedConsole console;

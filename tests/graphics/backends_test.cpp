@@ -1,11 +1,17 @@
-// One drawing, every graphics screen: the window (read back from its surface under SDL's
-// offscreen driver) and the terminal show exactly what the in-memory canvas holds.
+// One drawing, every graphics screen: the window (read back from the X server it is shown on)
+// and the terminal show exactly what the in-memory canvas holds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "case_names.hpp"
 #include "entry.hpp"
 #include "memory_screen.hpp"
 #include "open_screen.hpp"
@@ -76,17 +82,18 @@ struct Backend {
   bool unicode;
   ScreenOpener open;
   void (*expectShown)(const Screen& screen, const pictures::TerminalConsole& console,
-                      const Canvas& reference);
+                      const Canvas& reference, const WindowDisplay* display);
 };
 
-void memoryShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
+void memoryShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected,
+                 const WindowDisplay*) {
   const auto* memory = dynamic_cast<const MemoryScreen*>(&screen);
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(memory->canvas(), expected);
 }
 
-void terminalShows(const Screen&, const pictures::TerminalConsole& console,
-                   const Canvas& expected) {
+void terminalShows(const Screen&, const pictures::TerminalConsole& console, const Canvas& expected,
+                   const WindowDisplay*) {
   ScreenReader reader;
   reader.feed(console.out);
   ASSERT_TRUE(reader.alternate);
@@ -112,8 +119,10 @@ void terminalShows(const Screen&, const pictures::TerminalConsole& console,
   EXPECT_EQ(lit, static_cast<int>(wanted.size()));
 }
 
-void windowShows(const Screen& screen, const pictures::TerminalConsole&, const Canvas& expected) {
-  expectWindowShows(windowPixels(screen), expected);
+void windowShows(const Screen&, const pictures::TerminalConsole&, const Canvas& expected,
+                 const WindowDisplay* display) {
+  ASSERT_NE(display, nullptr);
+  expectWindowShows(display->shownWith(expected), expected);
 }
 
 void PrintTo(const Backend& b, std::ostream* os) {
@@ -124,9 +133,11 @@ class EveryScreen : public testing::TestWithParam<Backend> {};
 
 TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
   const Backend& backend = GetParam();
-  const Environment environment = offscreen();
-  if (std::string(backend.name) == "Window" && !windowBackendBuilt()) {
-    GTEST_SKIP() << "built without SDL2: no window screen";
+  const Environment environment = noDisplay();
+  std::optional<WindowDisplay> display;
+  if (std::string(backend.name) == "Window") {
+    display.emplace();
+    if (!display->unusable().empty()) GTEST_SKIP() << display->unusable();
   }
   for (const Urna& table :
        {pictures::fourValuesThreeDraws(), pictures::tableOf({{-1.5f, 3}, {0.25f, 1}, {2, 11}})}) {
@@ -136,7 +147,7 @@ TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
     bool shown = false;
     console.onKey = [&] {
       ASSERT_NE(opened, nullptr);
-      backend.expectShown(*opened, console, expected);
+      backend.expectShown(*opened, console, expected, display ? &*display : nullptr);
       shown = true;
     };
     Urna urna = table;
@@ -161,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                             memoryShows},
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
-                    Backend{"Window", true, openReadableWindow, windowShows}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    Backend{"Window", true, openWindowScreen, windowShows}),
+    CaseName());
 
 TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
   const Environment environment = noDisplay();
@@ -171,23 +182,28 @@ TEST(OpenScreen, WithoutADisplayTheTerminalElseNone) {
   EXPECT_EQ(openWindowScreen(pipe), nullptr);
   const auto screen = openScreen(terminal);
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(windowPixels(*screen), std::nullopt);
+  int16_t dg = 0;
+  int16_t mg = 0;
+  screen->initgraph(dg, mg);
+  ScreenReader reader;
+  reader.feed(terminal.out);
+  EXPECT_TRUE(reader.alternate) << "not the terminal's screen";
   EXPECT_EQ(openScreen(pipe), nullptr);
   EXPECT_TRUE(pipe.out.empty());
 }
 
 TEST(OpenScreen, WindowWhenADisplayIsThere) {
-  if (!windowBackendBuilt()) GTEST_SKIP() << "built without SDL2: no window screen";
-  const Environment environment = offscreen();
+  const WindowDisplay display;
+  if (!display.unusable().empty()) GTEST_SKIP() << display.unusable();
   pictures::TerminalConsole pipe(false);
-  const auto screen = openScreenWith(pipe, openReadableWindow);
-  ASSERT_NE(screen, nullptr) << "no window under the offscreen driver";
+  const auto screen = openScreen(pipe);
+  ASSERT_NE(screen, nullptr) << "no window on the X server";
   int16_t dg = 0;
   int16_t mg = 0;
   screen->initgraph(dg, mg);
-  EXPECT_NE(windowPixels(*screen), std::nullopt);
+  EXPECT_TRUE(display.windowThere(true));
   screen->closegraph();
-  EXPECT_EQ(windowPixels(*screen), std::nullopt);
+  EXPECT_TRUE(display.windowThere(false)) << "the window stayed after closegraph";
   EXPECT_TRUE(pipe.out.empty());
 }
 
@@ -212,6 +228,51 @@ TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
                InputEnded);
   EXPECT_NE(opened, nullptr);
   EXPECT_TRUE(console.out.empty());
+}
+
+// The maps of the test's own children that run its code (the window's helper is a fork),
+// so not the X server's.
+std::string helpersMappings() {
+  namespace fs = std::filesystem;
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::string maps;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold spaces, the last ')' ends it.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    long parent = 0;
+    if (!(rest >> state >> parent) || parent != getpid()) continue;
+    std::error_code error;
+    if (fs::read_symlink(entry.path() / "exe", error) != self) continue;
+    std::ifstream mapped(entry.path() / "maps");
+    maps.append(std::istreambuf_iterator<char>(mapped), std::istreambuf_iterator<char>());
+  }
+  return maps;
+}
+
+// The canvas goes to the window's own pixels, scaled by the helper: no graphics driver (a
+// GL stack is some thirty libraries) is loaded for it.
+TEST(WindowScreen, ItsHelperLoadsNoGraphicsDriver) {
+  const WindowDisplay display;
+  if (!display.unusable().empty()) GTEST_SKIP() << display.unusable();
+  const Urna table = pictures::fourValuesThreeDraws();
+  const Canvas expected = reference(table);
+  pictures::TerminalConsole console(false);
+  std::string maps;
+  console.onKey = [&] {
+    expectWindowShows(display.shownWith(expected), expected);
+    maps = helpersMappings();
+  };
+  Urna urna = table;
+  grafico(console, urna, openWindowScreen);
+  ASSERT_FALSE(maps.empty()) << "no helper process";
+  EXPECT_NE(maps.find("libSDL2"), std::string::npos) << "the helper found has no window";
+  for (const char* driver : {"libGL", "libEGL", "libvulkan", "_dri.so", "libgallium"}) {
+    EXPECT_EQ(maps.find(driver), std::string::npos) << driver << " loaded by the helper";
+  }
 }
 
 TEST(WindowScreen, LargestWholeScaleThatFits) {

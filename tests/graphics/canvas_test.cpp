@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "pictures.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                              rows({"........", "##......", "..##....", "....##..", "......##"})},
                     LineCase{"Steep", 11, 10, 13, 14,
                              rows({".#......", ".#......", "..#.....", "..#.....", "...#...."})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CanvasClip, LinesKeepTheirPixelsInsideAndLoseTheRest) {
   struct Edge {

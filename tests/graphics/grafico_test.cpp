@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "entry.hpp"
 #include "memory_screen.hpp"
 #include "pictures.hpp"
@@ -215,7 +216,7 @@ TEST_P(PutassiPixels, MatchesThePictureAndNothingElseIsLit) {
 INSTANTIATE_TEST_SUITE_P(Layouts, PutassiPixels,
                          testing::Values(AxesCase{"Middle", 0, 319, 298, &kArrowTopMiddle},
                                          AxesCase{"Left", 1, 20, 0, &kArrowTopLeft}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct PointsCase {
   const char* name;
@@ -404,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                    20,
                    {{20, 459}, {20, 459}, {559, -kOff}, {kOff, 80}}},
         PointsCase{"EmptyTableDrawsTheAxesAlone", pictures::tableOf({}), 20, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Grafico, OpensDrawsWaitsForOneKeyThenCloses) {
   ScriptedConsole console("5");

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "case_names.hpp"
 #include "memory_screen.hpp"
 #include "pictures.hpp"
 #include "screen_reader.hpp"
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"BrailleOneCell", {1, 1}, true, 2, 1, 0, 0},
                     FitCase{"AsciiOneCell", {1, 1}, false, 1, 1, 0, 0},
                     FitCase{"UnknownSizeAsEightyByTwentyFour", {0, 0}, true, 128, 96, 8, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct DrawCase {
   const char* name;
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalDrawing,
                                          DrawCase{"Ascii20x7", {20, 7}, false},
                                          DrawCase{"Braille1000x500", {1000, 500}, true},
                                          DrawCase{"BrailleOneCell", {1, 1}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct LabelCase {
   const char* name;
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"LeftAscii", pictures::fourValuesThreeDraws(), false, {0, 8}},
                     LabelCase{"MiddleBraille", pictures::tableOf({{-1.5f, 3}}), true, {0, 38}},
                     LabelCase{"MiddleAscii", pictures::tableOf({{-1.5f, 3}}), false, {0, 38}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TerminalScreen, AlternateScreenWhileTheGraphIsUpThenBack) {
   for (const bool unicode : {true, false}) {

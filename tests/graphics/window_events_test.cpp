@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "window_sdl_events.hpp"
 
 namespace {
@@ -69,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EventCase{"Uncovered", window(SDL_WINDOWEVENT_EXPOSED), NeedsPainting},
                     EventCase{"Resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), NeedsPainting},
                     EventCase{"FocusLost", window(SDL_WINDOWEVENT_FOCUS_LOST), Ignored}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

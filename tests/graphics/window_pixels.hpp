@@ -20,6 +20,23 @@ struct WindowPixels {
   std::vector<uint32_t> rgb;
 };
 
+// Whether the window shows the canvas blown up by one whole factor, pixel for pixel, under
+// the title "urna": expectWindowShows's verdict, for a test that waits for it.
+inline bool showsCanvas(const WindowPixels& shown, const Canvas& expected) {
+  const int scale = shown.width / Canvas::kWidth;
+  if (shown.title != "urna" || scale < 1 || shown.width != Canvas::kWidth * scale ||
+      shown.height != Canvas::kHeight * scale) {
+    return false;
+  }
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const uint32_t want = colour::kRgb[expected.at(x / scale, y / scale)];
+      if (shown.rgb[static_cast<size_t>(y) * shown.width + x] != want) return false;
+    }
+  }
+  return true;
+}
+
 inline void expectWindowShows(const std::optional<WindowPixels>& shown, const Canvas& expected) {
   ASSERT_TRUE(shown.has_value()) << "no window pixels to read back";
   EXPECT_EQ(shown->title, "urna");

@@ -1,20 +1,39 @@
-// The window screen of a POSIX build opened so that a test can read back what it shows. The
-// program's own window has no way to be read back: a test opens this one instead.
+// The window screen of a POSIX build on a virtual X server of the test's own, read back from
+// the server as a screenshot would take it: what a person would see, whatever the program
+// meant to show.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "console.hpp"
-#include "screen.hpp"
+#include "canvas.hpp"
 #include "window_pixels.hpp"
 
 // Whether this build has a window screen at all.
 bool windowBackendBuilt();
 
-// The window screen, null when none opens; its helper also answers read-back requests.
-std::unique_ptr<Screen> openReadableWindow(Console& console);
+// While it lasts, DISPLAY names a virtual X server of its own, and no other window system
+// or SDL driver is named: the program's own window opens there.
+class WindowDisplay {
+ public:
+  WindowDisplay();
+  ~WindowDisplay();
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-// What the window of a screen from openReadableWindow shows; nullopt when the screen is no
-// such window or its window is closed. Changes nothing that is shown.
-std::optional<WindowPixels> windowPixels(const Screen& screen);
+  // Why no window can be read back here (for the skip), empty when one can.
+  const std::string& unusable() const { return unusable_; }
+
+  // What the window titled "urna" shows, once it is shown on the display with `expected` in
+  // it or as long as a loaded machine may take; nullopt when no such window is shown.
+  std::optional<WindowPixels> shownWith(const Canvas& expected) const;
+  // Whether a window titled "urna" is on the display, shown or not, waiting up to as long as
+  // a loaded machine may take for it to be there as `there` says.
+  bool windowThere(bool there) const;
+
+ private:
+  struct Server;
+  std::unique_ptr<Server> server_;
+  std::string unusable_;
+};

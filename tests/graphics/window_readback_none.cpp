@@ -1,14 +1,20 @@
-// The read-back of a build without a window screen: no window ever opens.
+// The read-back where it cannot be made: a build without a window screen, or without the X
+// library's headers to read one back with.
 #include "window_readback.hpp"
 
+struct WindowDisplay::Server {};
+
 bool windowBackendBuilt() {
-  return false;
+  return WINDOW_BACKEND_BUILT;
 }
 
-std::unique_ptr<Screen> openReadableWindow(Console&) {
-  return nullptr;
-}
+WindowDisplay::WindowDisplay() : unusable_(WINDOW_READBACK_UNUSABLE) {}
+WindowDisplay::~WindowDisplay() = default;
 
-std::optional<WindowPixels> windowPixels(const Screen&) {
+std::optional<WindowPixels> WindowDisplay::shownWith(const Canvas&) const {
   return std::nullopt;
+}
+
+bool WindowDisplay::windowThere(bool there) const {
+  return !there;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "case_names.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
@@ -26,24 +27,12 @@ Scelta problem(const std::string& words) {
   return scelta;
 }
 
-// The results screen; 0 for the second criterion means no admissible alternative.
-std::string results(Problema problema, int primo, int secondo, int terzo) {
-  std::string text =
-      problema == Problema::massimo ? "\n\n\tProblema di massimo" : "\n\n\tProblema di minimo";
-  text += "\n\nPer il primo criterio di scelta : Alternativa " + std::to_string(primo);
-  text += secondo == 0
-              ? "\n\nPer il secondo criterio di scelta non si può dire niente"
-              : "\n\nPer il secondo criterio di scelta : Alternativa " + std::to_string(secondo);
-  text += "\n\nPer il terzo criterio di scelta : Alternativa " + std::to_string(terzo);
-  return text + kKey;
-}
-
 struct CriteriaCase {
   const char* name;
   const char* problem;  // the words of choice 1 after the menu token
   Problema problema;
   const char* level;
-  int primo, secondo, terzo;
+  const char* results;  // the results screen: the alternative each criterion names
 };
 void PrintTo(const CriteriaCase& c, std::ostream* os) {
   *os << c.name;
@@ -56,7 +45,7 @@ TEST_P(Criteri, NamedAlternatives) {
   Scelta scelta = problem(c.problem);
   ScriptedConsole console(c.level);
   criteri(console, scelta, c.problema);
-  EXPECT_EQ(console.transcript, kAsk + kCls + results(c.problema, c.primo, c.secondo, c.terzo));
+  EXPECT_EQ(console.transcript, kAsk + kCls + c.results + kKey);
   EXPECT_EQ(console.keyWaits, 1);
 }
 
@@ -67,34 +56,89 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Criteri,
     testing::Values(
         // Expected values 15, 15, 20; deviations 5, 0, 20; level 1 admits all three.
-        CriteriaCase{"MaximumLevelOne", kThree, kMax, "1", 3, 3, 2},
+        CriteriaCase{"MaximumLevelOne", kThree, kMax, "1",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 3"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 3"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         // Level 2 bounds each deviation by half the expected value: 1 and 2 tie at 15.
-        CriteriaCase{"MaximumLevelTwo", kThree, kMax, "2", 3, 2, 2},
-        CriteriaCase{"MinimumLevelTwo", kThree, kMin, "2", 2, 2, 2},
-        CriteriaCase{"MinimumLevelOne", kThree, kMin, "1", 2, 2, 2},
+        CriteriaCase{"MaximumLevelTwo", kThree, kMax, "2",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 3"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
+        CriteriaCase{"MinimumLevelTwo", kThree, kMin, "2",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
+        CriteriaCase{"MinimumLevelOne", kThree, kMin, "1",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         // A large level admits only the alternative without risk.
-        CriteriaCase{"MaximumLevelHigh", kThree, kMax, "+1000.", 3, 2, 2},
+        CriteriaCase{"MaximumLevelHigh", kThree, kMax, "+1000.",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 3"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         // Expected values 5 and -5, deviations 15 and 10: none is admissible.
-        CriteriaCase{"NoneAdmissibleMaximum", "2 0.5 0.5 2 -10 -15 20 5", kMax, "1", 1, 0, 1},
-        CriteriaCase{"NoneAdmissibleMinimum", "2 0.5 0.5 2 -10 -15 20 5", kMin, "1", 2, 0, 2},
+        CriteriaCase{"NoneAdmissibleMaximum", "2 0.5 0.5 2 -10 -15 20 5", kMax, "1",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 1"
+                     "\n\nPer il secondo criterio di scelta non si può dire niente"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 1"},
+        CriteriaCase{"NoneAdmissibleMinimum", "2 0.5 0.5 2 -10 -15 20 5", kMin, "1",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta non si può dire niente"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         // Negative expected values with no risk at all are still never admissible.
-        CriteriaCase{"NegativeNeverAdmissible", "2 0.5 0.5 2 -1 -2 -1 -2", kMax, "0.001", 1, 0, 1},
+        CriteriaCase{"NegativeNeverAdmissible", "2 0.5 0.5 2 -1 -2 -1 -2", kMax, "0.001",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 1"
+                     "\n\nPer il secondo criterio di scelta non si può dire niente"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 1"},
         // Compared as floats: truncated, 3.7 and 3.2 would tie and the later would win both.
         CriteriaCase{"MinimumThreePointSevenAndThreePointTwo", "2 0.5 0.5 2 3.7 3.2 3.7 3.2", kMin,
-                     "1", 2, 2, 2},
+                     "1",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         CriteriaCase{"MaximumThreePointSevenAndThreePointTwo", "2 0.5 0.5 2 3.7 3.2 3.7 3.2", kMax,
-                     "1", 1, 1, 1},
+                     "1",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 1"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 1"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 1"},
         // Every worst case beyond a million: the best one is still named.
         CriteriaCase{"MaximumAllPayoffsBelowMinusMillion",
                      "2 0.5 0.5 3 -5000000 -2000000 -99999999 -3000000 -4000000 -1000000", kMax,
-                     "1", 2, 0, 2},
+                     "1",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta non si può dire niente"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         CriteriaCase{"MinimumAllPayoffsAboveMillion",
-                     "2 0.5 0.5 3 5000000 2000000 999999999 3000000 4000000 1000000", kMin, "1", 2,
-                     2, 2},
+                     "2 0.5 0.5 3 5000000 2000000 999999999 3000000 4000000 1000000", kMin, "1",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 2"},
         CriteriaCase{"MaximumTieBeyondMillionGoesToTheLater",
-                     "2 0.5 0.5 3 -99999999 -5000000 -5000000 -1 -1 -2", kMax, "1", 2, 0, 3},
-        CriteriaCase{"MinimumTieGoesToTheLater", "2 0.5 0.5 3 4 9 4 1 2 1", kMin, "1", 3, 3, 3}),
-    [](const testing::TestParamInfo<CriteriaCase>& info) { return std::string(info.param.name); });
+                     "2 0.5 0.5 3 -99999999 -5000000 -5000000 -1 -1 -2", kMax, "1",
+                     "\n\n\tProblema di massimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 2"
+                     "\n\nPer il secondo criterio di scelta non si può dire niente"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 3"},
+        CriteriaCase{"MinimumTieGoesToTheLater", "2 0.5 0.5 3 4 9 4 1 2 1", kMin, "1",
+                     "\n\n\tProblema di minimo"
+                     "\n\nPer il primo criterio di scelta : Alternativa 3"
+                     "\n\nPer il secondo criterio di scelta : Alternativa 3"
+                     "\n\nPer il terzo criterio di scelta : Alternativa 3"}),
+    CaseName());
 
 struct LevelCase {
   const char* name;
@@ -128,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"TrailingLetter", "2x", kUnsupported, 0},
                     LevelCase{"Exponent", "1e3", kUnsupported, 0},
                     LevelCase{"TooLongToStore", "0.000000000001", kUnsupported, 0}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Livello, AcceptedValueIsNarrowed) {
   ScriptedConsole console("+2.5 0.1");
@@ -143,7 +187,11 @@ TEST(Criteri, LevelIsKeptAndResultsFollowOneClear) {
   criteri(console, scelta, Problema::massimo);
   EXPECT_EQ(scelta.n, 2.0f);
   EXPECT_EQ(console.transcript, kAsk + kNotPositive + kAsk + kUnsupported + kAsk + kCls +
-                                    results(Problema::massimo, 3, 2, 2));
+                                    "\n\n\tProblema di massimo"
+                                    "\n\nPer il primo criterio di scelta : Alternativa 3"
+                                    "\n\nPer il secondo criterio di scelta : Alternativa 2"
+                                    "\n\nPer il terzo criterio di scelta : Alternativa 2" +
+                                    kKey);
 }
 
 // The quotient is compared unrounded: 1/3 lies just below the float nearest to it.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_names.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"BeyondBoundsThenTruncatedFifty", "1 51 65538 -2 1.99 51.0 50.5", 50,
                               7},
                     CountCase{"MalformedThenTwo", "2x 2. abc 50000000000 +2.", 2, 5}),
-    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct ProbabilityCase {
   const char* name;
@@ -156,9 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                         kCls + prompt("0", 1) + kCls + prompt("1", 2) + kAbove + kCls +
                             prompt("1", 2) + kCls + prompt("1", 3) + kCls,
                         {1.0f, 0.0f, 0.0f}}),
-    [](const testing::TestParamInfo<ProbabilityCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 // Equal parts typed as decimals add up to exactly 1, however far their single-precision
 // values are from the decimals. The last event is asked with the sum of all the others,
@@ -220,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0.95",
                                   {kShort, kShort, kShort, kAbove, kAbove},
                                   0.05f}),
-    [](const testing::TestParamInfo<LastEventCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Insval2, PayoffsEventByEventMalformedAskedAgainAtOnce) {
   ScriptedConsole console("-3 abc 0 5. 2.75 +7. -99999999 999999999");

@@ -2,18 +2,17 @@
 // the farewell, key waits on every path, and a second problem replacing the first.
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
+#include "program_texts.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
 namespace {
 
-const std::string kMenu =
-    "\n\n\tSCELTA OPERATIVA\n\n\tPROGRAMMA DI PERASSI & BERTOCCI"
-    "\n\n\n\n\t1.Inserisci gli eventi e le probabilità\n\t2.Problema di massimo"
-    "\n\t3.Problema di minimo\n\t4.esci\n\tscelta: ";
+const std::string& kMenu = texts::kSceltaMenu;
 const std::string kCls = ScriptedConsole::kClear;
 const std::string kKey = ScriptedConsole::kKey;
-const std::string kFarewell = "\n\tGrazie e Arrivederci" + kKey;
+const std::string kFarewell = texts::kSceltaFarewell + kKey;
 const std::string kNoProblem = "\nDevi prima inserire gli eventi e le alterantive" + kKey;
 
 // Two events of 0.5; the alternatives pay 10 and 20, 15 and 15, 0 and 40.
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyPath{"Criteria", kProblem + " 2 1 3 2 4", 4},
                     // 0, -2 and abc wait once each; 2x does not.
                     KeyPath{"CriteriaWithRefusedLevels", kProblem + " 2 0 -2 abc 2x 1 4", 6}),
-    [](const testing::TestParamInfo<KeyPath>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SceltaMenu, SecondProblemWithFewerEventsAndAlternativesReplacesTheFirst) {
   // Three events; alternative 3 pays far more than the others, and event 3 would lower

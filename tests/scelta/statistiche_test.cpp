@@ -1,6 +1,7 @@
 // Expected values and deviations of the alternatives, and the listing that ends choice 1.
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"ThreeAlternatives", "2 0.5 0.5 3 10 15 0 20 15 40",
                  "\n\n\tAlternativa 1 Media= 15 Scarto= 5\n\n\tAlternativa 2 Media= 15 Scarto= 0"
                  "\n\n\tAlternativa 3 Media= 20 Scarto= 20"}),
-    [](const testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Statistiche, StoredValuesAreTheRoundedOnes) {
   Scelta scelta;

@@ -8,10 +8,11 @@
 #include <limits>
 #include <numeric>
 
+#include "case_names.hpp"
 #include "conteggi.hpp"
 #include "entry.hpp"
 #include "enumeratori.hpp"
-#include "float_bits.hpp"
+#include "float_parts.hpp"
 #include "format.hpp"
 #include "frequenze.hpp"
 #include "scripted_console.hpp"
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"N467n464", 467, 464, kOver, kOver},
         CountCase{"N466n463", 466, 463, kOver, 16757360}, CountCase{"N8n8", 8, 8, 16777216, 1},
         CountCase{"N500n2", 500, 2, 250000, 124750}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Sampling, MoreThanTwoToTheTwentyFourIsRefusedWithOneKeyWait) {
   Urna u = popolazione(unoA(257), 3);
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"Bernoulli120of3Irregular", 120, 3, true, true},
                     LargeCase{"Blocco33of7Irregular", 33, 7, false, true},
                     LargeCase{"Bernoulli162of3Irregular", 162, 3, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Sums that leave the float range make infinite means, one row however many samples give
 // them, beside more distinct finite means than the counting takes.
@@ -409,18 +410,18 @@ TEST(Sampling, FastEnumeratorsMatchFunzOnHugeValuesToo) {
   Urna u = popolazione({-1e30f, 2.5f, 1e36f, 2e38f, 3e38f}, 3);
   const Liste liste = passoPasso(u, true);
   using campioni::Controllato;
-  campioni::Odometro o = campioni::apriOdometro<Controllato>(u.pop.data(), u.m, u.n);
+  campioni::Enumerazione e = campioni::apriEnumerazione<Controllato>(u.pop.data(), u.m, u.n, true);
   std::vector<float> m(liste.medie.size()), v(liste.var.size());
   size_t at = 0;
-  for (size_t k; (k = campioni::prossimiBernoulli<Controllato>(o, m.data() + at, v.data() + at,
-                                                               m.size() - at)) > 0;) {
+  for (size_t k;
+       (k = campioni::prossimi<Controllato>(e, m.data() + at, v.data() + at, m.size() - at)) > 0;) {
     at += k;
   }
   EXPECT_EQ(at, m.size());
   for (size_t k = 0; k < m.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(floatBits(m[k]), floatBits(liste.medie[k]));
-    EXPECT_EQ(floatBits(v[k]), floatBits(liste.var[k]));
+    EXPECT_EQ(bitsOf(m[k]), bitsOf(liste.medie[k]));
+    EXPECT_EQ(bitsOf(v[k]), bitsOf(liste.var[k]));
   }
 }
 

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
 #include "campionamento.hpp"
+#include "case_names.hpp"
 #include "conteggi.hpp"
 #include "enumeratori.hpp"
-#include "float_bits.hpp"
+#include "float_parts.hpp"
 #include "format.hpp"
 #include "scripted_console.hpp"
 #include "statistiche.hpp"
@@ -34,7 +34,7 @@ Tabella tabella(const std::vector<float>& list, bool sorted = true) {
 // Rows compared bit for bit, so that the sign of a zero counts.
 std::vector<std::array<uint32_t, 2>> bits(const Tabella& t) {
   std::vector<std::array<uint32_t, 2>> out;
-  for (const Row& r : t) out.push_back({floatBits(r[0]), floatBits(r[1])});
+  for (const Row& r : t) out.push_back({bitsOf(r[0]), bitsOf(r[1])});
   return out;
 }
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{-0.0f, 3}, {1, 1}},
                               {{-0.0f, 3}, {1, 1}}},
                     TableCase{"PositiveZeroFirst", {0.0f, -0.0f}, {{0.0f, 2}}, {{0.0f, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(OrdinaMat, FrequencyTravelsWithItsValue) {
   Tabella t{{3, 5}, {1, 6}, {2, 7}, {42, 42}};
@@ -183,9 +183,7 @@ std::vector<float> distinti(size_t size) {
 float diChiave(uint32_t prefisso, uint32_t resto) {
   const uint32_t key = prefisso << 16 | resto;
   const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  float x = 0;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
+  return floatOf(u);
 }
 
 // `size` values of one prefix, at both ends of its low halves and between.
@@ -225,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"GroupJustDense", gruppo(1024 * 5 / 2)},
                     BuilderCase{"OneMoreThanAPiece", distinti((size_t{1} << 17) + 1)},
                     BuilderCase{"MoreRowsThanAPiece", distinti((size_t{1} << 15) + 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A count given up within a call holds the values up to the one that filled it; a builder
 // takes over from there, and a zero the count met keeps its sign in the table.

@@ -1,18 +1,16 @@
 // The sampling program's menu: refused tokens, refusals before the data exist, farewell.
 #include <gtest/gtest.h>
 
+#include "program_texts.hpp"
 #include "scripted_console.hpp"
 #include "urna.hpp"
 
 namespace {
 
-const std::string kMenu =
-    "\n\n\tCAMPIONAMENTO BERNOULLIANO\n\n\tPROGRAMMA DI PERASSI & BERTOCCI"
-    "\n\n\n\n\t1.inserisci i valori\n\t2.Campionamento bernulliano\n\t3.Campionamento in blocco"
-    "\n\t4.visualizza il grafico\n\t5.esci\n\tscelta: ";
+const std::string& kMenu = texts::kUrnaMenu;
 const std::string kCls = ScriptedConsole::kClear;
 const std::string kKey = ScriptedConsole::kKey;
-const std::string kFarewell = kCls + "\n\n\n\n\n\t\tARRIVEDERCI E GRAZIE !!!" + kKey;
+const std::string kFarewell = kCls + texts::kUrnaFarewell + kKey;
 
 std::string run(const std::string& script) {
   ScriptedConsole console(script);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "case_names.hpp"
+
 namespace {
 
 struct PesataCase {
@@ -58,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ldexp(1.0f, -149),  // 5/4 of the smallest unit rounds to it
                    0},
         PesataCase{"DeviationBeyondTheFloatRange", {{-3e38f, 1}, {3e38f, 1}}, 2, 0, 0, HUGE_VALF}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

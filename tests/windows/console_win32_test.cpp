@@ -5,15 +5,48 @@
 #include <io.h>
 #include <windows.h>
 
-#include "terminal_win32.hpp"
+#include "terminal.hpp"
 
 namespace {
+
+// What the process console makes of the standard handles while they are `input` and
+// `output`: whether it writes for a terminal, and whether it waits for a key on its input
+// (asking `elsewhere` between the slices of the wait) or goes on at once, as a piped run does.
+struct Seen {
+  bool terminal = false;
+  bool waitsForKeys = false;
+};
+
+Seen consoleOn(HANDLE input, HANDLE output) {
+  const HANDLE oldInput = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE oldOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, input);
+  SetStdHandle(STD_OUTPUT_HANDLE, output);
+  Seen seen;
+  {
+    const auto console = openTerminalConsole();
+    seen.terminal = console->isTerminal();
+    int asked = 0;
+    console->waitKeyOr([&asked] { return ++asked > 1; }, 1);
+    seen.waitsForKeys = asked > 0;
+  }
+  SetStdHandle(STD_INPUT_HANDLE, oldInput);
+  SetStdHandle(STD_OUTPUT_HANDLE, oldOutput);
+  return seen;
+}
+
+// Neither side of the handle is taken for a console.
+void expectNoConsole(HANDLE handle) {
+  const Seen seen = consoleOn(handle, handle);
+  EXPECT_FALSE(seen.terminal);
+  EXPECT_FALSE(seen.waitsForKeys);
+}
 
 TEST(ConsoleHandle, NulIsNoConsoleThoughTheCLibrarySaysTerminal) {
   HANDLE nul =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(isConsoleHandle(nul));
+  expectNoConsole(nul);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(nul), _O_RDONLY);
   ASSERT_GE(fd, 0);
   EXPECT_NE(_isatty(fd), 0) << "the C library's view of NUL";
@@ -24,8 +57,8 @@ TEST(ConsoleHandle, PipeAndFileAndNoHandleAreNoConsole) {
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
   ASSERT_NE(CreatePipe(&readEnd, &writeEnd, nullptr, 0), 0);
-  EXPECT_FALSE(isConsoleHandle(readEnd));
-  EXPECT_FALSE(isConsoleHandle(writeEnd));
+  expectNoConsole(readEnd);
+  expectNoConsole(writeEnd);
   CloseHandle(readEnd);
   CloseHandle(writeEnd);
 
@@ -36,11 +69,11 @@ TEST(ConsoleHandle, PipeAndFileAndNoHandleAreNoConsole) {
   HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(isConsoleHandle(file));
+  expectNoConsole(file);
   CloseHandle(file);
 
-  EXPECT_FALSE(isConsoleHandle(nullptr));
-  EXPECT_FALSE(isConsoleHandle(INVALID_HANDLE_VALUE));
+  expectNoConsole(nullptr);
+  expectNoConsole(INVALID_HANDLE_VALUE);
 }
 
 TEST(ConsoleHandle, TheConsoleItselfIs) {
@@ -53,8 +86,9 @@ TEST(ConsoleHandle, TheConsoleItselfIs) {
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     GTEST_SKIP() << "the tests run without a console";
   }
-  EXPECT_TRUE(isConsoleHandle(input));
-  EXPECT_TRUE(isConsoleHandle(output));
+  const Seen seen = consoleOn(input, output);
+  EXPECT_TRUE(seen.terminal);
+  EXPECT_TRUE(seen.waitsForKeys);
   CloseHandle(input);
   CloseHandle(output);
 }

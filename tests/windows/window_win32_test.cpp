@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "case_names.hpp"
 #include "memory_screen.hpp"
 #include "pictures.hpp"
 #include "urna.hpp"
@@ -193,6 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  {WM_KEYDOWN, VK_CAPITAL}},
                                 3},
                     MessageCase{"Releases", {{WM_KEYUP, 'A'}, {WM_SYSKEYUP, VK_MENU}}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -6,10 +6,6 @@
 #include "window_screen.hpp"
 
 std::unique_ptr<Screen> openScreen(Console& console) {
-  return openScreenWith(console, openWindowScreen);
-}
-
-std::unique_ptr<Screen> openScreenWith(Console& console, const ScreenOpener& openWindow) {
-  if (auto window = openWindow(console)) return window;
+  if (auto window = openWindowScreen(console)) return window;
   return openTerminalScreen(console);
 }

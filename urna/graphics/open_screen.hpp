@@ -8,5 +8,3 @@
 #include "screen.hpp"
 
 std::unique_ptr<Screen> openScreen(Console& console);
-// The same with the window that `openWindow` gives.
-std::unique_ptr<Screen> openScreenWith(Console& console, const ScreenOpener& openWindow);

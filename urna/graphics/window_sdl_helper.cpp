@@ -2,18 +2,22 @@
 // leaves the terminal and the program's signal handling behind before SDL is loaded.
 #include "window_sdl_helper.hpp"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "palette.hpp"
 #include "window_screen.hpp"
 #include "window_sdl_events.hpp"
+#include "window_sdl_loader.hpp"
 #include "window_sdl_protocol.hpp"
 #include "window_shell.hpp"
 
@@ -74,9 +78,7 @@ void takeDefaultSignals() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
-}  // namespace
-
-class WindowHelper::Window {
+class Window {
  public:
   explicit Window(const Sdl& sdl) : sdl_(sdl), canvas_(kCanvasBytes, colour::kBlack) {}
   ~Window() {
@@ -100,7 +102,6 @@ class WindowHelper::Window {
     return window_ != nullptr && sdl_.GetWindowSurface(window_) != nullptr;
   }
 
-  SDL_Window* handle() const { return window_; }
   std::vector<uint8_t>& canvas() { return canvas_; }
 
   void show() {
@@ -161,12 +162,20 @@ class WindowHelper::Window {
   std::vector<uint8_t> canvas_;
 };
 
-WindowHelper::WindowHelper(int channel) : channel_(channel) {}
-WindowHelper::~WindowHelper() = default;
+class WindowHelper {
+ public:
+  explicit WindowHelper(int channel) : channel_(channel) {}
 
-SDL_Window* WindowHelper::window() const {
-  return window_ ? window_->handle() : nullptr;
-}
+  int run();
+
+ private:
+  // Carries out one message of the program: the exit status when the helper is to end.
+  std::optional<int> obey(char command);
+
+  int channel_;
+  Sdl sdl_{};
+  std::unique_ptr<Window> window_;
+};
 
 int WindowHelper::run() {
   detachFromTerminal();
@@ -203,6 +212,8 @@ std::optional<int> WindowHelper::obey(char command) {
       return 1;
   }
 }
+
+}  // namespace
 
 int runWindowHelper(int channel) {
   return WindowHelper(channel).run();

@@ -34,7 +34,7 @@ bool displayAvailable() {
 
 }  // namespace
 
-HelperConnection::HelperConnection(HelperMain main) {
+HelperConnection::HelperConnection() {
   int channels[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channels) != 0) return;
   helper_ = fork();
@@ -45,7 +45,7 @@ HelperConnection::HelperConnection(HelperMain main) {
   }
   if (helper_ == 0) {
     close(channels[0]);
-    _exit(main(channels[1]));
+    _exit(runWindowHelper(channels[1]));
   }
   close(channels[1]);
   channel_ = channels[0];
@@ -102,7 +102,7 @@ void HelperConnection::lost() {
 
 std::unique_ptr<Screen> openWindowScreen(Console& console) {
   if (!displayAvailable()) return nullptr;
-  auto window = std::make_unique<HelperConnection>(runWindowHelper);
+  auto window = std::make_unique<HelperConnection>();
   if (!window->opened()) return nullptr;
   return std::make_unique<WindowShell>(console, std::move(window));
 }

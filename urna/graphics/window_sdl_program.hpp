@@ -6,13 +6,10 @@
 
 #include "window_shell.hpp"
 
-class HelperConnection : public WindowSide {
+class HelperConnection final : public WindowSide {
  public:
-  // The helper's main: runs on its end of the channel, gives the helper's exit status.
-  using HelperMain = int (*)(int channel);
-
-  // Starts a helper running `main` and waits for its word on whether the window opened.
-  explicit HelperConnection(HelperMain main);
+  // Starts the helper and waits for its word on whether the window opened.
+  HelperConnection();
   // Tells the helper to go, and does not wait for long: a helper stuck on a dead display is
   // ended.
   ~HelperConnection() override;
@@ -22,13 +19,10 @@ class HelperConnection : public WindowSide {
   // True on the helper's word, and when the helper is gone: the window went with it.
   bool answered() override;
 
- protected:
-  int channel() const { return channel_; }
+ private:
   void lost();
 
   bool answered_ = false;
-
- private:
   pid_t helper_ = -1;
   int channel_ = -1;
 };

@@ -2,11 +2,6 @@
 // events between two slices, so that either can end the graph.
 #include "window_shell.hpp"
 
-void WindowShell::initgraph(int16_t& driver, int16_t& mode) {
-  MemoryScreen::initgraph(driver, mode);
-  show();
-}
-
 bool WindowShell::waitKey() {
   show();
   if (!window_) return true;

@@ -26,10 +26,10 @@ class WindowShell final : public MemoryScreen {
   WindowShell(Console& console, std::unique_ptr<WindowSide> window)
       : MemoryScreen(console), window_(std::move(window)) {}
 
-  void initgraph(int16_t& driver, int16_t& mode) override;
-  // A key in the window, closing the window, a key in the terminal, or the window going
-  // away, whichever comes first. When the terminal's input ends the run is over, as at any
-  // other key wait; a lost window ends the graph alone.
+  // Shows the canvas as drawn (the first time bringing the window up), then waits for a key
+  // in the window, closing the window, a key in the terminal, or the window going away,
+  // whichever comes first. When the terminal's input ends the run is over, as at any other
+  // key wait; a lost window ends the graph alone.
   bool waitKey() override;
   void closegraph() override { window_.reset(); }
 

@@ -6,12 +6,12 @@
 # Usage: web/build.sh [--all]   (--all builds the test programs too)  Extra CMake options: CMAKE_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-web
+build="build-web"
 site=$build/site
 
 # The programs once more for a page without shared memory (Asyncify), which the site keeps
 # apart and loads only where it has to.
-asyncify=build-web-asyncify
+asyncify="build-web-asyncify"
 
 # shellcheck disable=SC2086
 emcmake cmake -S . -B "$asyncify" -DCMAKE_BUILD_TYPE=Release -DWEB_ASYNCIFY=ON ${CMAKE_ARGS:-} >/dev/null

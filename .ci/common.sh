@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the CI stages share, sourced by them: the jobs cap, the Linux build that other builds
 # are compared with, and making its programs when they are missing.
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # CI: the Debian package, made by CPack from the install rules with Debian's build flags; it is
-# unpacked into an empty folder, each program in it is run, and lintian must find no error.
+# unpacked into an empty folder, its guide and its README must link only files it holds, each
+# program in it is run, and lintian must find no error. Without cmark-gfm (the build told of a
+# missing one) making it must fail and name the package to install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,18 +15,19 @@ fail() {
   exit 1
 }
 
-build=build-package
+build="build-package"
 rm -f "$build"/*.deb
 # The flags a Debian package is built with, hardening included; the build type adds none.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DWERROR=ON
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DWERROR=ON \
+  -DCMARK_GFM="$(command -v cmark-gfm)"
 cmake --build "$build" -j"${JOBS:-$(nproc)}"
 (cd "$build" && cpack -G DEB)
 
 debs=("$build"/urna-scelta_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one package, found: ${debs[*]}"
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
@@ -50,10 +53,8 @@ for file in usr/bin/urna usr/bin/scelta usr/share/man/man1/urna.1.gz usr/share/m
   [ -f "$root/$file" ] || fail "the package lacks $file"
 done
 
-guide=$root/usr/share/doc/urna-scelta/guida
-for picture in $(grep -o '<img src="[^"]*"' "$guide/guida.html" | cut -d'"' -f2); do
-  [ -f "$guide/$picture" ] || fail "the package's guide lacks $picture"
-done
+.ci/links.sh "$root/usr/share/doc/urna-scelta/README.md" \
+  "$root/usr/share/doc/urna-scelta/guida/guida.html" || fail "a document links a file it lacks"
 
 version=$(dpkg-deb --field "$deb" Version)
 # expect PROGRAM INPUT TEXT: the installed program, fed INPUT, exits 0 and writes TEXT.
@@ -77,3 +78,14 @@ echo "package: the installed programs answer"
 
 lintian --display-info --fail-on error "$deb"
 echo "package: $deb passed lintian"
+
+echo "== without cmark-gfm no package, and the reason"
+# The same build told of a cmark-gfm that is not there, then given the real one back.
+cmake -B "$build" -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
+status=0
+said=$(cd "$build" && cpack -G DEB 2>&1) || status=$?
+said=$(tr -s ' \n' ' ' <<<"$said")  # CMake folds its messages over several lines
+cmake -B "$build" -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
+[ "$status" -ne 0 ] || fail "cpack made a package without cmark-gfm"
+[[ $said == *"install the Debian package cmark-gfm"* ]] || fail "cpack without cmark-gfm said: $said"
+echo "package: without cmark-gfm cpack stops, saying to install cmark-gfm"

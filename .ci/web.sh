@@ -21,7 +21,7 @@ seconds() { echo $(( $(date +%s) - $1 )); }
 
 echo "== WebAssembly build (Emscripten $(emcc --version | head -n 1 | grep -o '[0-9][0-9.]*' | head -n 1), warnings are errors)"
 start=$(date +%s)
-CMAKE_ARGS="-DWERROR=ON" web/build.sh --all
+CMAKE_ARGS="-DWERROR=ON -DCMARK_GFM=$(command -v cmark-gfm)" web/build.sh --all
 echo "built in $(seconds "$start") s"
 
 echo "== the platform-neutral suite under node"
@@ -39,12 +39,19 @@ listed=$(cmake -E tar tf "$archive")
 for file in index.html style.css page.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
   manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
   asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
-  icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess; do
+  icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess guida/guida.html licenze.html; do
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
 done
-if [ -f build-web/doc/guida.html ]; then
-  grep -qxF "$top/guida/guida.html" <<<"$listed" || { echo "$archive lacks guida/guida.html" >&2; exit 1; }
-fi
+# Every link of the page, the guide and the licences leads to a file of the archive; the page
+# links the licences, which name the project and every package the page ships.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$archive")
+.ci/links.sh "$unpacked/$top/index.html" "$unpacked/$top/guida/guida.html" "$unpacked/$top/licenze.html"
+grep -q 'href="licenze.html"' "$unpacked/$top/index.html" || { echo "the page does not link its licences" >&2; exit 1; }
+for name in "urna e scelta $version" $(node -p "Object.keys(require('./web/package.json').dependencies).join(' ')"); do
+  grep -qF "<h2>$name" "$unpacked/$top/licenze.html" || { echo "licenze.html lacks $name" >&2; exit 1; }
+done
 grep -q "const VERSION = '$version'" build-web/site/sw.js || { echo "sw.js is not of $version" >&2; exit 1; }
 echo "$archive: $(grep -c . <<<"$listed") entries, $(stat -c %s "$archive") bytes"
 # What a first visit transfers from a host that compresses (gzip -9, each file once: the
@@ -61,6 +68,19 @@ for file in build-web/site/asincrono/*; do
   without_shared=$((without_shared + $(gzip -9c "$file" | wc -c)))
 done
 echo "and what a page without shared memory fetches besides: $((without_shared / 1024)) KiB"
+
+echo "== without cmark-gfm no archive, and the reason"
+# The same build told of a cmark-gfm that is not there, then given the real one back.
+cmake -B build-web -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
+status=0
+said=$(cmake --build build-web --target zip 2>&1) || status=$?
+cmake -B build-web -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
+cmake --build build-web --target zip >/dev/null
+if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]]; then
+  echo "the archive without cmark-gfm: status $status, and: $said" >&2
+  exit 1
+fi
+echo "the archive without cmark-gfm fails, saying to install cmark-gfm"
 
 echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then

@@ -3,13 +3,14 @@
 # errors), runs the platform-neutral suite and the window tests under wine on a virtual X
 # server, compares piped runs of both programs with the Linux ones byte for byte over every
 # seed dialogue of the fuzz corpus, checks that output that cannot be written fails each
-# with status 1, and makes the zip. The Linux programs are taken from LINUX_BUILD (default
+# with status 1, and makes the zip (with its guide and licence notices; without cmark-gfm
+# it must fail, saying what to install). The Linux programs are taken from LINUX_BUILD (default
 # build/), built there first when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/common.sh
-build=build-windows
+build="build-windows"
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 libxrender1 libxrandr2 xvfb libgtest-dev cmake
           make bsdutils librsvg2-bin icoutils cmark-gfm)
@@ -43,14 +44,16 @@ if [ ! -s "$work/display" ]; then
   cat "$work/xvfb.log"
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 echo "== wine prefix"
 wineboot -i </dev/null
 wineserver -w
 
 echo "== cross-build for Windows (warnings are errors)"
-cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DWERROR=ON >/dev/null
+cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DWERROR=ON \
+  -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
 cmake --build "$build" -j"$JOBS"
 
 echo "== the executables need no DLL beyond the system's"
@@ -75,9 +78,9 @@ for program in urna scelta; do
   # its value.
   info=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | grep .)
   value() { grep -A1 "$1\$" <<<"$info" | sed -n 2p; }
-  [ "$(value ProductVersion)" = "$version" ] && [ "$(value FileVersion)" = "$version" ] \
+  { [ "$(value ProductVersion)" = "$version" ] && [ "$(value FileVersion)" = "$version" ]; } \
     || { echo "$program.exe: its version is not $version"; exit 1; }
-  [ "$(value OriginalFilename)" = "$program.exe" ] && [ "$(value ProductName)" = "urna e scelta" ] \
+  { [ "$(value OriginalFilename)" = "$program.exe" ] && [ "$(value ProductName)" = "urna e scelta" ]; } \
     || { echo "$program.exe: wrong names in the version information"; exit 1; }
   [[ $(value FileDescription) == "$program: "* && $(value LegalCopyright) == *"licenza MIT" ]] \
     || { echo "$program.exe: no description or no licence in the version information"; exit 1; }
@@ -135,7 +138,8 @@ cmake --build "$build" --target zip
 zip_file=$(ls "$build"/urna-scelta-*-windows.zip)
 listing=$(cmake -E tar tf "$zip_file")
 echo "$listing"
-for file in urna.exe scelta.exe LEGGIMI.txt LICENSE.txt guida.txt guida/guida.html; do
+for file in urna.exe scelta.exe LEGGIMI.txt LICENSE.txt guida.txt guida/guida.html \
+  licenze/g++-mingw-w64-x86-64-posix.txt licenze/mingw-w64-x86-64-dev.txt; do
   grep -q -x "urna-scelta/$file" <<<"$listing" || { echo "$file is not in the zip"; exit 1; }
 done
 # The Italian texts open right in Notepad and with `type`: a byte-order mark, and every line
@@ -152,9 +156,29 @@ for file in LEGGIMI.txt guida.txt LICENSE.txt; do
   fi
   lines=$(wc -l <"$text")
   crlf=$(grep -c $'\r$' "$text" || true)
-  [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] || { echo "$file: $crlf of $lines lines end in CR LF"; exit 1; }
+  { [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ]; } || { echo "$file: $crlf of $lines lines end in CR LF"; exit 1; }
 done
-for picture in $(grep -o '<img src="[^"]*"' "$unpacked/urna-scelta/guida/guida.html" | cut -d'"' -f2)
-do
-  [ -f "$unpacked/urna-scelta/guida/$picture" ] || { echo "the zip's guide lacks $picture"; exit 1; }
+.ci/links.sh "$unpacked/urna-scelta/guida/guida.html"
+# The notices name what the executables hold: GCC's runtime, mingw-w64's and its threads.
+notices=$(cat "$unpacked"/urna-scelta/licenze/*.txt)
+for name in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-crt" "winpthreads"; do
+  grep -q -F "$name" <<<"$notices" || { echo "no licence notice in the zip names $name"; exit 1; }
 done
+# The text guide holds no Markdown: no table rows between bars, no emphasis, code or picture
+# marks.
+if tr -d '\r' <"$unpacked/urna-scelta/guida.txt" | grep -n -E '^ *\|.*\|$|\*\*|`|!\[|\]\('; then
+  echo "guida.txt holds Markdown"
+  exit 1
+fi
+
+echo "== without cmark-gfm no zip, and the reason"
+# The same build told of a cmark-gfm that is not there, then given the real one back.
+cmake -B "$build" -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
+status=0
+said=$(cmake --build "$build" --target zip 2>&1) || status=$?
+cmake -B "$build" -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
+if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]]; then
+  echo "the zip without cmark-gfm: status $status, and: $said"
+  exit 1
+fi
+echo "the zip without cmark-gfm fails, saying to install cmark-gfm"

@@ -33,15 +33,36 @@ endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
 
 install(FILES ${generated}/urna.1.gz ${generated}/scelta.1.gz DESTINATION share/man/man1)
-install(FILES README.md LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir})
+install(FILES LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
-# Beside the README, where its picture links expect them.
-install(FILES docs/grafico.png docs/grafico-dadi.png docs/browser.png docs/browser-graph.png
-        DESTINATION ${doc_dir}/docs)
-# The users' guide, when cmark-gfm made it: guida/guida.html with its pictures.
-if(TARGET guida)
+# The users' guide: guida/guida.html with its pictures. Without cmark-gfm there is none, and
+# an installation (the package's included) stops, saying what to install.
+set(installed_guide guida/guida.html)
+if(guide_missing)
+  install(CODE "message(FATAL_ERROR [[${guide_missing}]])")
+else()
   install(DIRECTORY ${guide_dir}/ DESTINATION ${doc_dir}/guida)
 endif()
+# The README as installed: its link to the guide's source leads to the guide in HTML, and
+# every other file it links (its pictures) is installed where the link expects it.
+file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+string(REPLACE "](docs/guida.md)" "](${installed_guide})" readme "${readme}")
+file(WRITE ${generated}/README.md "${readme}")
+install(FILES ${generated}/README.md DESTINATION ${doc_dir})
+# A list element may not hold the bracket of a Markdown link: the links are marked otherwise.
+string(REPLACE "](" " link=(" marked "${readme}")
+string(REGEX MATCHALL "link=\\([^)]+\\)|(src|href)=\"[^\"]+\"" readme_links "${marked}")
+foreach(link ${readme_links})
+  string(REGEX REPLACE "^link=\\(|^(src|href)=\"|[)\"]$|#.*" "" target "${link}")
+  if(target STREQUAL "" OR target MATCHES "^[a-z]+:" OR target STREQUAL installed_guide)
+    continue()
+  endif()
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${target} AND EXISTS ${CMAKE_SOURCE_DIR}/${target})
+    get_filename_component(folder ${target} DIRECTORY)
+    install(FILES ${target} DESTINATION ${doc_dir}/${folder})
+  endif()
+endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.svg ${CMAKE_CURRENT_LIST_DIR}/scelta.svg

@@ -21,10 +21,18 @@ struct Answer {
 
 constexpr std::string_view kEntries =
     "Ogni dato è una parola: un numero in cifre, con segno e punto decimale\n"
-    "facoltativi (4, -2, 0.5); virgole, esponenti e lettere non sono accettati,\n"
-    "e un dato rifiutato viene chiesto di nuovo. Più parole sulla stessa riga\n"
-    "valgono come più dati. Dopo un risultato o un avviso il programma attende\n"
-    "un tasto qualsiasi per tornare al menu.\n";
+    "facoltativi (4, -2, 0.5), di al più 9 caratteri; virgole, esponenti e\n"
+    "lettere non sono accettati, e neppure .5 o 4. (si scrive 0.5 e 4). Un dato\n"
+    "rifiutato viene chiesto di nuovo, quasi sempre senza messaggio. Più parole\n"
+    "sulla stessa riga valgono come più dati. Dopo un risultato o un avviso il\n"
+    "programma attende un tasto qualsiasi per tornare al menu.\n"
+    "I valori sono tenuti in precisione singola, circa 7 cifre significative:\n"
+    "33.3 appare come 33.299999, i valori da dieci milioni in su e da 0.0001 in\n"
+    "giù in notazione esponenziale (1.234568e+08), e i risultati possono\n"
+    "differire dalla teoria nell'ultima cifra.\n"
+    "I risultati si salvano con --trascrizione o --esporta: l'output rediretto\n"
+    "in un file (> FILE) riceve anche le domande e i codici che cancellano lo\n"
+    "schermo.\n";
 
 constexpr std::string_view kOptionsAndStatus =
     "Opzioni:\n"

@@ -75,6 +75,50 @@ std::string recode(std::string_view text, ByteFor byteFor) {
   return out;
 }
 
+// The codesets known by name, in their plain spelling; any other is taken as code page 437.
+// Windows-1252 has ISO-8859-1's letters on the same bytes.
+struct KnownCodeset {
+  std::string_view plain;
+  Charset charset;
+};
+
+constexpr KnownCodeset kKnownCodesets[] = {
+    {"utf8", Charset::Utf8},          {"iso88591", Charset::Latin1},
+    {"iso885915", Charset::Latin1},   {"cp1252", Charset::Latin1},
+    {"windows1252", Charset::Latin1}, {"ibm437", Charset::CodePage437},
+    {"cp437", Charset::CodePage437},
+};
+
+Charset codesetCharset(std::string_view codeset) {
+  const std::string plain = plainCodeset(codeset);
+  for (const KnownCodeset& known : kKnownCodesets) {
+    if (known.plain == plain) return known.charset;
+  }
+  return Charset::CodePage437;
+}
+
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A language of two or three letters, with or without a territory after an underscore:
+// it_IT, en_US, de. A name with digits or dashes (UTF-8, IBM437) is a bare codeset instead.
+bool isLanguage(std::string_view name) {
+  const size_t underscore = name.find('_');
+  const std::string_view language = name.substr(0, underscore);
+  if (language.size() < 2 || language.size() > 3) return false;
+  for (const char c : language) {
+    if (!isLetter(c)) return false;
+  }
+  if (underscore == std::string_view::npos) return true;
+  const std::string_view territory = name.substr(underscore + 1);
+  if (territory.empty()) return false;
+  for (const char c : territory) {
+    if (!isLetter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang) {
@@ -90,20 +134,14 @@ Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang) 
   if (name == nullptr) return Charset::Utf8;
   // language_TERRITORY.codeset@modifier; a bare codeset is taken as it stands.
   const std::string_view locale(name);
-  const size_t at = locale.find('@');
-  const std::string_view base = locale.substr(0, at);
+  const std::string_view base = locale.substr(0, locale.find('@'));
   if (base == "C" || base == "POSIX") return Charset::Utf8;
   const size_t dot = base.find('.');
-  const std::string codeset =
-      plainCodeset(dot == std::string_view::npos ? base : base.substr(dot + 1));
-  if (codeset == "utf8") return Charset::Utf8;
-  if (codeset == "iso88591" || codeset == "iso885915") return Charset::Latin1;
-  // The euro locales without a codeset in their name (it_IT@euro) are ISO-8859-15.
-  if (dot == std::string_view::npos && at != std::string_view::npos &&
-      plainCodeset(locale.substr(at + 1)) == "euro") {
-    return Charset::Latin1;
-  }
-  return Charset::CodePage437;
+  if (dot != std::string_view::npos) return codesetCharset(base.substr(dot + 1));
+  // A locale that names no codeset is ISO-8859-1 in the C library for it_IT and en_US, and
+  // ISO-8859-15 with @euro: the accents the texts use have the same bytes in both.
+  if (isLanguage(base)) return Charset::Latin1;
+  return codesetCharset(base);
 }
 
 std::string toCharset(std::string_view utf8, Charset charset) {

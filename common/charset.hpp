@@ -7,13 +7,14 @@
 
 enum class Charset {
   Utf8,
-  Latin1,       // ISO-8859-1, and ISO-8859-15 for the letters the two have in common
-  CodePage437,  // every other locale that names a character set, or none (it_IT)
+  Latin1,       // ISO-8859-1, and ISO-8859-15 and Windows-1252 for the letters they share
+  CodePage437,  // IBM437, and every codeset not known by name
 };
 
 // The character set of the locale named by the first of LC_ALL, LC_CTYPE and LANG that is
-// set and not empty; UTF-8 for the C and POSIX locales and when none is set. Null pointers
-// stand for unset variables. Only the names are looked at:
+// set and not empty; UTF-8 for the C and POSIX locales and when none is set, ISO-8859-1 for
+// a locale that names no codeset (it_IT). Null pointers stand for unset variables. Only the
+// names are looked at, never which locales are installed:
 // the process locale (and so how numbers are read and written) stays untouched.
 Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang);
 

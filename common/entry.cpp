@@ -2,11 +2,11 @@
 // The check follows the programs' restricted notation; the value follows decimal text-to-double.
 #include "entry.hpp"
 
-#include "decimal.hpp"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "decimal.hpp"
 
 namespace {
 

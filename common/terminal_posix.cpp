@@ -105,8 +105,10 @@ const std::string_view kEndOfInputKeys = "Ctrl-D";
 const std::string_view kAccentsNote =
     "Le lettere accentate sono scritte nel set di caratteri della localizzazione\n"
     "(la prima impostata tra LC_ALL, LC_CTYPE e LANG): UTF-8 anche nella\n"
-    "localizzazione C o POSIX e se nessuna è impostata, ISO-8859-1 per ISO-8859-1\n"
-    "e ISO-8859-15, la code page 437 per ogni altra.\n";
+    "localizzazione C o POSIX e se nessuna è impostata; ISO-8859-1 per\n"
+    "ISO-8859-1, ISO-8859-15, Windows-1252 (CP1252) e per una localizzazione\n"
+    "senza set di caratteri nel nome (it_IT, en_US); la code page 437 per\n"
+    "IBM437 e per ogni altro set.\n";
 
 std::unique_ptr<Console> openTerminalConsole() {
   return consoleOver(std::make_unique<PosixBackend>());

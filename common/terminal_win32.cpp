@@ -1,6 +1,8 @@
 // The console's back end on Windows: standard input and output, each either a console (read
 // and written in wide characters) or a pipe, a file or NUL (bytes). The console's modes and
 // screen are changed only while the program runs, and given back whatever ends it.
+#include "terminal_win32.hpp"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "terminal.hpp"
 #include "terminal_backend.hpp"
 #include "terminal_core.hpp"
-#include "terminal_win32.hpp"
 #include "windows_input.hpp"
 
 namespace {
@@ -241,7 +242,7 @@ class WindowsBackend final : public TerminalBackend {
   const bool inputConsole_;
   const bool outputConsole_;
   const bool inputPipe_;
-  const bool utf8Bytes_;  // redirected output in UTF-8, for a console set to it
+  const bool utf8Bytes_;                 // redirected output in UTF-8, for a console set to it
   std::optional<ConsoleScreen> screen_;  // when the output is a console
 
   bool keyWait_ = false;

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(realpath "${1:-build}")/bin
-[ -x "$bin/urna" ] && [ -x "$bin/scelta" ] || { echo "no urna and scelta in $bin"; exit 1; }
+{ [ -x "$bin/urna" ] && [ -x "$bin/scelta" ]; } || { echo "no urna and scelta in $bin"; exit 1; }
 work=$(mktemp -d)
 tmux=(tmux -L guida-immagini -f /dev/null)
 xvfb_pid=""
@@ -26,7 +26,8 @@ for _ in $(seq 50); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # start PROGRAM COLUMNS ROWS [SETTING]: the program, with no locale set, in an xterm of that
 # size, on this display unless SETTING says otherwise.

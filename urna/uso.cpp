@@ -11,8 +11,11 @@ const Usage kUsoUrna{
     "  3  campionamento in blocco: i C(N, n) campioni senza ripetizione\n"
     "  4  grafico della distribuzione delle medie campionarie\n"
     "  5  esci\n"
-    "Le scelte 2 e 3 mostrano la media e la varianza delle medie campionarie\n"
-    "(con ripetizione anche la media delle varianze) e le tabelle di frequenza.\n"
+    "Le scelte 2 e 3 considerano tutti i campioni, senza elencarli, e mostrano\n"
+    "la media e la varianza delle medie campionarie (con ripetizione anche la\n"
+    "media delle varianze) e le tabelle di frequenza. I campioni possono essere\n"
+    "al massimo 16777216: n è accettato fino a N, ma la scelta 2 rifiuta con\n"
+    "TROPPI CAMPIONI se N^n è maggiore, la scelta 3 se lo è C(N, n).\n"
     "\n"
 #ifdef _WIN32
     "Il grafico si apre in una finestra di Windows intitolata \"urna\", grande\n"

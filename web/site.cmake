@@ -2,8 +2,8 @@
 #   cmake --build build-web --target site   the site in build-web/site (web/build.sh does it)
 #   cmake --build build-web --target zip    build-web/urna-scelta-VERSION-web.zip
 # The terminal widget comes from web/node_modules (npm ci in web/); the icons are drawn from
-# the desktop icons by rsvg-convert (librsvg2-bin). The user guide, where the build has one
-# (the target guida), goes into both.
+# the desktop icons by rsvg-convert (librsvg2-bin). The user guide (the target guida, which
+# fails without cmark-gfm) goes into both, and so do the licences.
 # WEB_ASYNCIFY_PROGRAMS: the folder of the programs built for a page without shared memory
 # (WEB_ASYNCIFY), which go into the site's folder asincrono/.
 find_program(RSVG_CONVERT rsvg-convert)
@@ -16,7 +16,7 @@ set(web_zip_file ${CMAKE_BINARY_DIR}/${web_zip_name}.zip)
 add_custom_target(site
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DPROGRAMS=$<TARGET_FILE_DIR:urna>
           -DSITE=${web_site} -DVERSION=${PROJECT_VERSION} -DRSVG_CONVERT=${RSVG_CONVERT}
-          -DGUIDE=$<$<TARGET_EXISTS:guida>:${CMAKE_BINARY_DIR}/doc/guida.html>
+          -DGUIDE=${CMAKE_BINARY_DIR}/doc/guida.html
           -DASYNCIFY_PROGRAMS=${WEB_ASYNCIFY_PROGRAMS}
           -P ${CMAKE_CURRENT_LIST_DIR}/make_site.cmake
   COMMENT "Making the site in ${web_site}"
@@ -36,11 +36,4 @@ add_custom_target(zip
   COMMENT "Making ${web_zip_file}"
   VERBATIM)
 add_dependencies(zip site)
-
-# The guide's target, when there is one, may be defined after this file is read.
-function(web_site_after_guide)
-  if(TARGET guida)
-    add_dependencies(site guida)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL web_site_after_guide)
+add_dependencies(site guida)

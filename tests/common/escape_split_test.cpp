@@ -33,13 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, Split,
     testing::Values(
         SplitCase{"PlainText", "La media \xc3\xa8 2.5\n", {text("La media \xc3\xa8 2.5\n")}},
-        SplitCase{"ClearScreen", std::string(esc::kClearScreen) + "menu",
+        SplitCase{"ClearScreen",
+                  std::string(esc::kClearScreen) + "menu",
                   {sequence({}, 'H'), sequence({2}, 'J'), text("menu")}},
-        SplitCase{"ProgressBar",
-                  "\r[##..] 50%" + std::string(esc::kEraseToLineEnd) + esc::kCursorUp +
-                      esc::cursorToColumn(12),
-                  {text("\r[##..] 50%"), sequence({}, 'K'), sequence({}, 'A'),
-                   sequence({12}, 'G')}},
+        SplitCase{
+            "ProgressBar",
+            "\r[##..] 50%" + std::string(esc::kEraseToLineEnd) + esc::kCursorUp +
+                esc::cursorToColumn(12),
+            {text("\r[##..] 50%"), sequence({}, 'K'), sequence({}, 'A'), sequence({12}, 'G')}},
         SplitCase{"GraphSequences",
                   std::string(esc::graph::kAlternateScreenOn) + esc::graph::kCursorHide +
                       esc::graph::kCursorTo + "3;40H" + esc::graph::kTextColour[10] + "x" +
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                    sequence({92}, 'm'), text("x"), sequence({0}, 'm'), sequence({25}, 'h', true),
                    sequence({1049}, 'l', true)}},
         SplitCase{"NumberLeftOut", "\x1b[;5H", {sequence({-1, 5}, 'H')}},
-        SplitCase{"EscapeOfNoSequence", "a\x1b" "b\x1b[1x", {text("a\x1b" "b"), sequence({1}, 'x')}},
+        // Octal, so that the letter after the escape is not read as one more hex digit.
+        SplitCase{"EscapeOfNoSequence", "a\033b\033[1x", {text("a\033b"), sequence({1}, 'x')}},
         SplitCase{"ForeignByteInside", "\x1b[1\x01m", {text("\x1b[1\x01m")}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,8 +9,8 @@ namespace {
 struct CodecCase {
   const char* name;
   std::string_view bytes;
-  char32_t code;   // what the front decodes to, kReplacement when not valid
-  size_t length;   // the bytes it takes
+  char32_t code;  // what the front decodes to, kReplacement when not valid
+  size_t length;  // the bytes it takes
   bool valid;
   friend void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
 };

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.hpp"
 #include "pipe_run.hpp"
@@ -29,9 +30,10 @@ std::string payoff(int e, int a) {
          std::to_string(a) + " = " + kCls;
 }
 
-PipeResult runScelta(const std::string& input) {
+PipeResult runScelta(const std::string& input,
+                     const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"}) {
   PipeOptions options;
-  options.env = childEnvironment({"LC_ALL=C.UTF-8"});
+  options.env = childEnvironment(locale);
   return runPiped(SCELTA_BINARY, input, options);
 }
 
@@ -54,6 +56,36 @@ TEST(SceltaPiped, ShortRunWritesExactlyTheseBytes) {
       kMenu + "\n\tGrazie e Arrivederci";
   EXPECT_EQ(run.out, expected);
 }
+
+struct AccentCase {
+  const char* name;
+  std::vector<std::string> locale;
+  std::string a;  // the letter à as it must reach the terminal
+  friend void PrintTo(const AccentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SceltaPipedAccents : public testing::TestWithParam<AccentCase> {};
+
+TEST_P(SceltaPipedAccents, MenuIsExactAndAccentsFollowTheLocale) {
+  const PipeResult run = runScelta("4\n", GetParam().locale);
+  EXPECT_TRUE(run.exitedWith(0)) << run.status;
+  std::string menu = kMenu;
+  menu.replace(menu.find("\xc3\xa0"), 2, GetParam().a);
+  EXPECT_EQ(run.out, menu + "\n\tGrazie e Arrivederci");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SceltaPipedAccents,
+    testing::Values(AccentCase{"Utf8", {"LANG=it_IT.UTF-8"}, "\xc3\xa0"},
+                    AccentCase{"Utf8WithNoLocaleSet", {}, "\xc3\xa0"},
+                    AccentCase{"Latin1", {"LANG=it_IT.ISO-8859-1"}, "\xe0"},
+                    AccentCase{"Latin1WithNoCodeset", {"LANG=it_IT"}, "\xe0"},
+                    AccentCase{"Latin1WithNoCodesetInEnglish", {"LC_ALL=en_US"}, "\xe0"},
+                    AccentCase{"Windows1252", {"LANG=it_IT.CP1252"}, "\xe0"},
+                    AccentCase{"Windows1252SpeltOut", {"LC_CTYPE=it_IT.Windows-1252"}, "\xe0"},
+                    AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x85"},
+                    AccentCase{"CodePageForAnUnknownCodeset", {"LANG=pl_PL.ISO-8859-2"}, "\x85"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceltaPiped, InputEndingMidProblemEndsWithOneLineBreak) {
   const PipeResult run = runScelta("1 2 0.5");

@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                     AccentCase{"Utf8InTheCLocale", {"LC_ALL=C"}, "\xc3\xa8"},
                     AccentCase{"Utf8InThePosixLocale", {"LANG=POSIX"}, "\xc3\xa8"},
                     AccentCase{"Utf8WithNoLocaleSet", {}, "\xc3\xa8"},
+                    AccentCase{"Latin1WithNoCodeset", {"LANG=it_IT"}, "\xe8"},
+                    AccentCase{"Latin1WithNoCodesetInEnglish", {"LANG=en_US"}, "\xe8"},
+                    AccentCase{"Windows1252", {"LANG=it_IT.CP1252"}, "\xe8"},
+                    AccentCase{"Windows1252SpeltOut", {"LC_ALL=it_IT.windows-1252"}, "\xe8"},
                     AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x8a"},
+                    AccentCase{"CodePageForAnUnknownCodeset", {"LANG=pl_PL.ISO-8859-2"}, "\x8a"},
                     AccentCase{"LcAllOverLang", {"LC_ALL=it_IT.IBM437", "LANG=C.UTF-8"}, "\x8a"}),
     [](const auto& info) { return std::string(info.param.name); });
 

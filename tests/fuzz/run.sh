@@ -12,7 +12,7 @@ timeout=${FUZZ_TIMEOUT:-25}
 cores=${FUZZ_CORES:-$(nproc)}
 jobs=${JOBS:-$(( cores < 6 ? cores : 6 ))}
 compiler=${FUZZ_CXX:-clang++-14}
-build=build-fuzz
+build="build-fuzz"
 here=tests/fuzz
 
 cmake -S . -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

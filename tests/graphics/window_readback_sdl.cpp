@@ -27,7 +27,8 @@ struct ReadingSdl {
   bool load() {
     void* library = dlopen(kWindowLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return false;
-    GetWindowTitle = reinterpret_cast<decltype(GetWindowTitle)>(dlsym(library, "SDL_GetWindowTitle"));
+    GetWindowTitle =
+        reinterpret_cast<decltype(GetWindowTitle)>(dlsym(library, "SDL_GetWindowTitle"));
     LockSurface = reinterpret_cast<decltype(LockSurface)>(dlsym(library, "SDL_LockSurface"));
     UnlockSurface = reinterpret_cast<decltype(UnlockSurface)>(dlsym(library, "SDL_UnlockSurface"));
     GetRGB = reinterpret_cast<decltype(GetRGB)>(dlsym(library, "SDL_GetRGB"));

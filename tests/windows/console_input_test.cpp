@@ -1,9 +1,8 @@
 // The process console reading a real console: key events written into the console's input
 // as if typed come out as UTF-8 words, and a key wait takes one key press, not a release,
 // not a modifier alone, not a line typed ahead.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -39,8 +38,8 @@ class OnTheConsole : public testing::Test {
  protected:
   void SetUp() override {
     AllocConsole();  // where the tests run without one
-    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
+    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (input_ == INVALID_HANDLE_VALUE || output_ == INVALID_HANDLE_VALUE) {
@@ -86,9 +85,9 @@ TEST_F(OnTheConsole, WideInputBecomesUtf8Words) {
 TEST_F(OnTheConsole, KeyWaitTakesOnePressAndLeavesTheLinesTypedAhead) {
   const auto console = openTerminalConsole();
   std::vector<INPUT_RECORD> records = typed(L"3\r");  // a whole line typed ahead
-  records.push_back(keyEvent(false, 'Q', L'q'));       // a release
-  records.push_back(keyEvent(true, VK_SHIFT, 0));      // a modifier alone
-  records.push_back(keyEvent(true, VK_LEFT, 0));       // the key press
+  records.push_back(keyEvent(false, 'Q', L'q'));      // a release
+  records.push_back(keyEvent(true, VK_SHIFT, 0));     // a modifier alone
+  records.push_back(keyEvent(true, VK_LEFT, 0));      // the key press
   records.push_back(keyEvent(false, VK_LEFT, 0));
   type(records);
   EXPECT_EQ(waitKeyFor(*console, 2000), KeyWait::Pressed);

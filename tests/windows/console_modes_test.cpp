@@ -1,8 +1,7 @@
 // Ctrl-C in the middle of a run gives the console back as it was found: the real program on
 // the tests' console, interrupted while it waits at its menu.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <string_view>
@@ -39,10 +38,12 @@ bool screenShows(HANDLE output, std::wstring_view text) {
 // neither when asked, so Ctrl-C stands for all three.
 TEST(ConsoleModes, CtrlCAtTheMenuLeavesThemAsFound) {
   AllocConsole();  // where the tests run without one
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE output =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     GTEST_SKIP() << "no console here: run the tests on one (under wine: on a terminal)";
   }

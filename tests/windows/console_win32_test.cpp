@@ -1,18 +1,17 @@
 // How the Windows console layer tells a console from a pipe, a file and NUL: only a console
 // is read as typed lines with key waits, whatever the C library thinks of the handle.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include "terminal_win32.hpp"
 
 namespace {
 
 TEST(ConsoleHandle, NulIsNoConsoleThoughTheCLibrarySaysTerminal) {
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(isConsoleHandle(nul));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(nul), _O_RDONLY);
@@ -45,10 +44,12 @@ TEST(ConsoleHandle, PipeAndFileAndNoHandleAreNoConsole) {
 }
 
 TEST(ConsoleHandle, TheConsoleItselfIs) {
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE output =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     GTEST_SKIP() << "the tests run without a console";
   }

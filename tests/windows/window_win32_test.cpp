@@ -1,8 +1,7 @@
 // The graph in a Windows window: what the window shows, read back from its pixels, is the
 // in-memory canvas blown up by whole pixels; which messages end the wait and which do not.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <optional>

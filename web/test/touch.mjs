@@ -83,8 +83,6 @@ async function assertGraphFills(page) {
   assert.ok(inside && filled >= 0.75, `the graph on the screen: ${JSON.stringify(shown)}`);
 }
 
-const status = (page) => page.textContent('#stato');
-
 for (const { name, device, screenshot } of screens) {
   test(`${name}: urna typed on the keypad, the graph opened and closed by a tap`, { skip }, async () => {
     const { page, errors, context } = await openTouch(device, 'urna');

@@ -42,15 +42,16 @@
   }
 
   const never = new Promise(() => {});
+  let asked = false; // whether the page's modules came to ask
 
   // Resolves true when the page can start its programs now (with shared memory or without);
   // false once it has said, through `say`, why it cannot and what to do; never when it
   // reloads itself.
   async function readyToRun(say) {
-    if (root.location.protocol === 'file:') {
-      say(AS_FILE);
-      return false;
-    }
+    asked = true;
+    // Opened as a file, a browser that loads the page's modules may run the programs too,
+    // without shared memory (no service worker, no isolation there).
+    if (root.location.protocol === 'file:') return true;
     const container = root.navigator.serviceWorker;
     if (container) {
       // A newer version installed at an earlier visit: taken now, before anything is typed,
@@ -104,11 +105,12 @@
 
   root.readyToRun = readyToRun;
 
-  // Where the page's modules cannot load, this script is the only one to speak.
+  // Where the page's modules cannot load (a file, in most browsers), this script is the only
+  // one to speak; they run before the document's end, so by then they have asked.
   if (root.location.protocol === 'file:') {
     root.addEventListener('DOMContentLoaded', () => {
       const status = root.document.getElementById('stato');
-      if (status) status.textContent = AS_FILE;
+      if (status && !asked) status.textContent = AS_FILE;
     });
   }
 })(globalThis);

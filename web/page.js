@@ -132,9 +132,25 @@ function start(program) {
   else worker.postMessage({ program, port: channel.remote }, [channel.remote]);
   run = current;
   showKeyWait(current, false);
-  if (!saidMode) statusLine.textContent += ` (${WITHOUT_SHARED_MEMORY})`;
+  if (!saidMode) {
+    statusLine.textContent += ` (${WITHOUT_SHARED_MEMORY})`;
+    keepOtherPrograms(program);
+  }
   saidMode = true;
   focusTyping();
+}
+
+// The programs built without shared memory are not among the files the service worker takes
+// at installation: the others than the one started are fetched too, so that it keeps them all
+// for use with no network.
+function keepOtherPrograms(started) {
+  if (!navigator.serviceWorker?.controller) return;
+  for (const choice of document.querySelectorAll('input[name="programma"]')) {
+    if (choice.value === started) continue;
+    for (const file of [`${choice.value}.js`, `${choice.value}.wasm`]) {
+      fetch(`asincrono/${file}`).catch(() => {}); // with no network, nothing more to keep
+    }
+  }
 }
 
 // Ends the program's input: at a prompt it ends at once, as at the end of a pipe; busy, it

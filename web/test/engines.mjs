@@ -1,8 +1,9 @@
 // The page's dialogue checks in the three engines Debian ships: Chromium (playwright-core),
 // Firefox ESR (puppeteer-core over WebDriver BiDi) and WebKitGTK (WebKitWebDriver driving its
 // MiniBrowser, as shipped: without shared memory). On a plain static host each one runs
-// isolated or without shared memory, a whole dialogue of each program, urna's graph, two
-// reloads, and the page with no network after one visit; then the seed dialogues of the fuzz
+// isolated or without shared memory (as with the site's own headers), a whole dialogue of each
+// program, urna's graph, two reloads, the page with no network after one visit, and the page
+// opened as a file; then the seed dialogues of the fuzz
 // corpus give the same bytes in every engine as in the isolated page of Chromium, with shared
 // memory or without (Chromium with isolation withheld, WebKitGTK). The page is typed into
 // through its terminal's input, in step with the program's own state, never by a time.
@@ -14,6 +15,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
@@ -229,18 +231,28 @@ async function bothPrograms(driver) {
 
 // Chromium and Firefox isolate the page; WebKitGTK as shipped gives it no shared memory.
 const isolates = { chromium: true, firefox: true, webkit: false };
+// Opened as a file: Firefox loads the page's modules and runs the programs, the others do not.
+const runsAsFile = { chromium: false, firefox: true, webkit: false };
 
 for (const engine of Object.keys(drivers)) {
-  test(`${engine}: on a plain host, both programs, the graph, reloads, and no network after one visit`,
+  test(`${engine}: with headers and on a plain host, both programs, the graph, reloads, no network after one visit, a file`,
     { skip: skips[engine] }, async () => {
+      const headers = await serve({ isolated: true });
       const server = await serve();
       const driver = await drivers[engine]();
       try {
+        await driver.goto(address(headers.address, 'urna'));
+        await started(driver);
+        assert.equal(await mode(driver), isolates[engine], 'with shared memory, served with headers');
+        await headers.close();
+
         await driver.goto(address(server.address, 'urna'));
         await started(driver);
         assert.equal(await mode(driver), isolates[engine], 'with shared memory');
         const status = await driver.run('document.getElementById("stato").textContent');
         assert.equal(status.includes('senza memoria condivisa'), !isolates[engine], status);
+        // Without shared memory, scelta's programs are kept too although it has not run yet.
+        if (!isolates[engine]) await until(driver, 'caches.match("asincrono/scelta.wasm").then(Boolean)', 'scelta kept');
         await bothPrograms(driver);
         for (let reload = 1; reload <= 2; ++reload) {
           await driver.reload();
@@ -254,9 +266,21 @@ for (const engine of Object.keys(drivers)) {
         await driver.run('document.querySelector(\'input[value="scelta"]\').click()');
         await converse(driver, [['scelta:', '4'], ['Grazie e Arrivederci', { key: '\r' }]]);
         assert.equal((await exits(driver, 2)).length, 2);
+
+        await driver.goto(`${pathToFileURL(path.join(site, 'index.html')).href}?prova`);
+        if (runsAsFile[engine]) {
+          await started(driver);
+          assert.equal(await mode(driver), false, 'with shared memory, as a file');
+          await converse(driver, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: '\r' }]]);
+          assert.equal((await exits(driver, 1)).length, 1);
+        } else {
+          await until(driver, 'document.getElementById("stato").textContent.startsWith("Aperta come file")',
+            'the page to say it cannot run as a file');
+        }
       } finally {
         await driver.close();
         await server.close();
+        await headers.close();
       }
     });
 }

@@ -3,7 +3,8 @@
 # with Emscripten (warnings are errors), runs the suite under node, compares piped runs under
 # node with the Linux programs byte for byte over every seed dialogue of the fuzz corpus,
 # makes the site's archive and checks what it holds, and drives the page in headless Chromium
-# (served as by its own server, by a plain web space, offline, and from the unpacked archive).
+# (served as by its own server, by a plain web space, offline, and from the unpacked archive),
+# then in every engine Debian ships (.ci/engines.sh).
 # The Linux programs are taken from LINUX_BUILD (default build/), built there first when
 # missing.
 set -euo pipefail
@@ -37,6 +38,7 @@ top=urna-scelta-$version-web
 listed=$(cmake -E tar tf "$archive")
 for file in index.html style.css page.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
   manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
+  asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
   icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess guida/guida.html licenze.html; do
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
 done
@@ -61,6 +63,11 @@ for file in $(sed -n "s/^const FILES = \[\(.*\)\];/\1/p" build-web/site/sw.js | 
 done
 first_visit=$((first_visit + $(gzip -9c build-web/site/sw.js | wc -c)))
 echo "the site compressed, as a first visit fetches it: $((first_visit / 1024)) KiB"
+without_shared=0
+for file in build-web/site/asincrono/*; do
+  without_shared=$((without_shared + $(gzip -9c "$file" | wc -c)))
+done
+echo "and what a page without shared memory fetches besides: $((without_shared / 1024)) KiB"
 
 echo "== without cmark-gfm no archive, and the reason"
 # The same build told of a cmark-gfm that is not there, then given the real one back.
@@ -81,3 +88,6 @@ if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
 else
   (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs)
 fi
+
+echo "== the page in Chromium, Firefox ESR and WebKitGTK"
+.ci/engines.sh

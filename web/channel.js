@@ -1,5 +1,5 @@
-// The channel between the page and the program's worker: typed bytes in a ring of shared
-// memory, with the key-wait mode, the terminal's size and the end of input beside them, and
+// The channel between the page and the program's worker (and, at the end, the same where the
+// page has no shared memory): typed bytes in a ring of shared memory, with the key-wait mode, the terminal's size and the end of input beside them, and
 // the count of output the terminal has shown. The page writes and never waits; the worker
 // blocks in Atomics.wait, for input and when its output runs too far ahead of the terminal.
 (function (root) {
@@ -136,5 +136,168 @@
     }
   }
 
+  // The same channel where the page has no shared memory: messages on a port of their own,
+  // for the programs built to wait without blocking (web/asyncify.js), whose worker takes them
+  // while the program waits. The page keeps what the worker last said of its state; the worker
+  // says it when it reads, when it starts to wait with no time limit, and when the key-wait
+  // mode changes. The page side has InputChannel's page methods, the worker side
+  // (PostedChannel.Worker) its worker methods, which may answer with a promise.
+  class PostedChannel {
+    static create(columns, rows) {
+      const ports = new MessageChannel();
+      const channel = new PostedChannel(ports.port1);
+      channel.remote = ports.port2; // to be handed to the worker
+      channel.resize(columns, rows);
+      return channel;
+    }
+
+    constructor(port) {
+      this.port = port;
+      this.written = 0;
+      this.drawn = 0;
+      this.ended = false;
+      this.state = { read: 0, waiting: false, sent: 0, keyMode: false };
+      port.onmessage = (event) => {
+        this.state = event.data;
+      };
+    }
+
+    write(bytes) {
+      if (this.ended || bytes.length > RING - (this.written - this.state.read)) return false;
+      this.written += bytes.length;
+      this.port.postMessage({ bytes });
+      return true;
+    }
+
+    close() {
+      this.ended = true;
+      this.port.postMessage({ closed: true });
+    }
+
+    resize(columns, rows) {
+      this.port.postMessage({ columns, rows });
+    }
+
+    keyMode() {
+      return this.state.keyMode;
+    }
+
+    // As InputChannel's: the worker said it waits, after reading every byte written, and every
+    // byte it said it had posted is drawn.
+    waiting() {
+      return !this.ended && this.state.waiting && this.state.read === this.written &&
+        this.state.sent === this.drawn;
+    }
+
+    shown(count) {
+      this.drawn += count;
+      this.port.postMessage({ shown: this.drawn });
+    }
+
+    closed() {
+      return this.ended;
+    }
+  }
+
+  PostedChannel.Worker = class {
+    constructor(port) {
+      this.port = port;
+      this.input = []; // byte arrays, the first one partly read up to `offset`
+      this.offset = 0;
+      this.read_ = 0;
+      this.sent_ = 0;
+      this.shown_ = 0;
+      this.ended = false;
+      this.keyMode_ = false;
+      this.size = { columns: 0, rows: 0 };
+      this.wake = null; // the pending read's or write's, called at every message
+      port.onmessage = (event) => {
+        const message = event.data;
+        if (message.bytes) this.input.push(message.bytes);
+        if (message.closed) this.ended = true;
+        if ('columns' in message) this.size = { columns: message.columns, rows: message.rows };
+        if ('shown' in message) this.shown_ = message.shown;
+        this.wake?.();
+      };
+    }
+
+    say(waiting) {
+      this.port.postMessage({ read: this.read_, waiting, sent: this.sent_, keyMode: this.keyMode_ });
+    }
+
+    // What is there to read now: how many bytes, -1 once the input is closed, null for none.
+    take(buffer) {
+      if (this.input.length === 0) return this.ended ? -1 : null;
+      let count = 0;
+      while (count < buffer.length && this.input.length) {
+        const bytes = this.input[0];
+        const part = Math.min(buffer.length - count, bytes.length - this.offset);
+        buffer.set(bytes.subarray(this.offset, this.offset + part), count);
+        count += part;
+        this.offset += part;
+        if (this.offset === bytes.length) {
+          this.input.shift();
+          this.offset = 0;
+        }
+      }
+      this.read_ += count;
+      this.say(false);
+      return count;
+    }
+
+    // As InputChannel's read, a promise when nothing is there yet. Even with no time to wait
+    // it lets the worker take the messages already posted, as shared memory would show them.
+    read(buffer, milliseconds) {
+      const now = this.take(buffer);
+      if (now !== null) return now;
+      if (milliseconds < 0) this.say(true);
+      return new Promise((resolve) => {
+        const done = (answer) => {
+          clearTimeout(timer);
+          this.wake = null;
+          resolve(answer);
+        };
+        const timer = milliseconds < 0 ? undefined
+          : setTimeout(() => done(this.take(buffer) ?? 0), milliseconds);
+        this.wake = () => {
+          const answer = this.take(buffer);
+          if (answer !== null) done(answer);
+        };
+      });
+    }
+
+    // True, or a promise of it once the terminal has caught up; false when the input is closed.
+    sent(count) {
+      this.sent_ += count;
+      const caughtUp = () => this.ended || this.sent_ - this.shown_ <= AHEAD;
+      if (caughtUp()) return !this.ended;
+      return new Promise((resolve) => {
+        this.wake = () => {
+          if (!caughtUp()) return;
+          this.wake = null;
+          resolve(!this.ended);
+        };
+      });
+    }
+
+    setKeyMode(on) {
+      this.keyMode_ = on;
+      this.say(false);
+    }
+
+    closed() {
+      return this.ended;
+    }
+
+    columns() {
+      return this.size.columns;
+    }
+
+    rows() {
+      return this.size.rows;
+    }
+  };
+
   root.InputChannel = InputChannel;
+  root.PostedChannel = PostedChannel;
 })(globalThis);

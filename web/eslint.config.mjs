@@ -12,7 +12,10 @@ export default [
     // The page's modules also see what its classic scripts define (index.html loads them first).
     languageOptions: {
       sourceType: 'module',
-      globals: { ...globals.browser, Terminal: 'readonly', InputChannel: 'readonly', readyToRun: 'readonly' },
+      globals: {
+        ...globals.browser, Terminal: 'readonly', InputChannel: 'readonly', PostedChannel: 'readonly',
+        readyToRun: 'readonly',
+      },
     },
   },
   {
@@ -22,14 +25,25 @@ export default [
   },
   {
     files: ['worker.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.worker, InputChannel: 'readonly' } },
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.worker, InputChannel: 'readonly', PostedChannel: 'readonly' },
+    },
+  },
+  {
+    // Put ahead of the programs of the build without shared memory, inside their factory.
+    files: ['asyncify.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { Module: 'readonly', Asyncify: 'readonly', exit: 'readonly', ExitStatus: 'readonly' },
+    },
   },
   {
     files: ['sw.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
   {
-    files: ['*.mjs', 'test/**/*.mjs'],
+    files: ['*.mjs', 'test/**/*.mjs', 'bench/**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },
 ];

@@ -1,7 +1,9 @@
-// Whether the page may start its programs: they need shared memory, which a browser gives only
-// to a cross-origin isolated page. Where the server does not isolate the page, the site's
-// service worker (sw.js) does, from the next load on: the page reloads itself once. The same
-// worker keeps the site for use with no network and takes a newer version at the next start.
+// Whether the page may start its programs, and with shared memory: a browser gives it only to
+// a cross-origin isolated page. Where the server does not isolate the page, the site's service
+// worker (sw.js) does, from the next load on: the page reloads itself once. Where nothing
+// isolates it (no service worker, a browser that refuses it) or isolation brings no shared
+// memory, the programs still run, built to wait without it (page.js chooses). The same worker
+// keeps the site for use with no network and takes a newer version at the next start.
 // A classic script, so that it speaks even where the page's modules cannot load (a file).
 (function (root) {
   'use strict';
@@ -10,12 +12,6 @@
     ' Aprila da un indirizzo https:// oppure da http://localhost (anche dopo averla scaricata:' +
     ' vedi LEGGIMI.txt); i programmi per Windows e per Linux funzionano anche senza rete.';
   const AS_FILE = 'Aperta come file, questa pagina non può avviare i programmi.' + WHAT_TO_DO;
-  const INSECURE =
-    'Da un indirizzo http:// che non sia localhost questa pagina non può avviare i programmi.' +
-    WHAT_TO_DO;
-  const REFUSED =
-    'Il browser non permette a questa pagina di avviare i programmi (non concede il suo' +
-    ' service worker).' + WHAT_TO_DO;
   const INCOMPLETE =
     'Questa pagina non ha potuto preparare i suoi file: forse il sito non è stato pubblicato' +
     ' per intero (vedi LEGGIMI.txt).' + WHAT_TO_DO;
@@ -38,19 +34,24 @@
     } catch {
       return false;
     }
-    root.location.reload();
+    // The same address loaded anew in place of this document, not a reload: a reload leaves
+    // this document, not isolated, for the browser's back/forward cache to bring back at the
+    // user's next reload, where it would never start.
+    root.location.replace(root.location.href.replace(/#.*$/, ''));
     return true;
   }
 
   const never = new Promise(() => {});
+  let asked = false; // whether the page's modules came to ask
 
-  // Resolves true when the page can start its programs now; false once it has said, through
-  // `say`, why it cannot and what to do; never when it reloads itself.
+  // Resolves true when the page can start its programs now (with shared memory or without);
+  // false once it has said, through `say`, why it cannot and what to do; never when it
+  // reloads itself.
   async function readyToRun(say) {
-    if (root.location.protocol === 'file:') {
-      say(AS_FILE);
-      return false;
-    }
+    asked = true;
+    // Opened as a file, a browser that loads the page's modules may run the programs too,
+    // without shared memory (no service worker, no isolation there).
+    if (root.location.protocol === 'file:') return true;
     const container = root.navigator.serviceWorker;
     if (container) {
       // A newer version installed at an earlier visit: taken now, before anything is typed,
@@ -76,17 +77,13 @@
     }
     // Browsers give service workers to secure addresses alone (https, localhost).
     const registration = await registered?.catch(() => undefined);
-    if (!registration) {
-      say(root.isSecureContext ? REFUSED : INSECURE);
-      return false;
-    }
+    if (!registration) return true;
     if (!(await activated(registration))) {
       say(INCOMPLETE);
       return false;
     }
     if (reloadOnce()) return never;
-    say(REFUSED);
-    return false;
+    return true; // reloaded once already, and the browser still does not isolate the page
   }
 
   // Whether the service worker comes to answer the site's requests: false when it fails to
@@ -108,11 +105,12 @@
 
   root.readyToRun = readyToRun;
 
-  // Where the page's modules cannot load, this script is the only one to speak.
+  // Where the page's modules cannot load (a file, in most browsers), this script is the only
+  // one to speak; they run before the document's end, so by then they have asked.
   if (root.location.protocol === 'file:') {
     root.addEventListener('DOMContentLoaded', () => {
       const status = root.document.getElementById('stato');
-      if (status) status.textContent = AS_FILE;
+      if (status && !asked) status.textContent = AS_FILE;
     });
   }
 })(globalThis);

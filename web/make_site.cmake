@@ -5,6 +5,7 @@
 # site ships), and the service worker with the version, a digest and the list of every file
 # it keeps.
 # -DSOURCE= -DPROGRAMS= -DSITE= -DVERSION= -DRSVG_CONVERT= -DGUIDE=.../guida.html
+# [-DASYNCIFY_PROGRAMS=folder of the programs for a page without shared memory]
 cmake_minimum_required(VERSION 3.20)
 
 set(web ${SOURCE}/web)
@@ -24,6 +25,11 @@ file(COPY ${web}/index.html ${web}/style.css ${web}/page.js ${web}/tty.js ${web}
           ${PROGRAMS}/urna.js ${PROGRAMS}/urna.wasm ${PROGRAMS}/scelta.js ${PROGRAMS}/scelta.wasm
      DESTINATION ${SITE})
 file(COPY ${xterm}/lib/xterm.js ${xterm}/css/xterm.css DESTINATION ${SITE}/xterm)
+# The programs for a page without shared memory, in a folder of their own.
+if(ASYNCIFY_PROGRAMS)
+  file(COPY ${ASYNCIFY_PROGRAMS}/urna.js ${ASYNCIFY_PROGRAMS}/urna.wasm ${ASYNCIFY_PROGRAMS}/scelta.js
+            ${ASYNCIFY_PROGRAMS}/scelta.wasm DESTINATION ${SITE}/asincrono)
+endif()
 
 foreach(program urna scelta)
   foreach(size 192 512)
@@ -104,9 +110,10 @@ foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND contents "${file} ${hash}\n")
   # The guide is kept as it is read, not at the first visit: its pictures would more than
-  # double what a first visit fetches, and the programs run without it. It still counts in the
-  # digest, so that a new guide replaces the one kept.
-  if(NOT file MATCHES "^guida/")
+  # double what a first visit fetches, and the programs run without it. So are the programs
+  # for a page without shared memory, which an isolated page never loads. They still count in
+  # the digest, so that a new guide replaces the one kept.
+  if(NOT file MATCHES "^(guida|asincrono)/")
     string(APPEND listed ", '${file}'")
   endif()
 endforeach()

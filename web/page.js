@@ -94,11 +94,17 @@ function chosenProgram() {
   return document.querySelector('input[name="programma"]:checked').value;
 }
 
+// Shared memory, where the browser gives it to the page: else the programs built to wait
+// without it run, slower with long output, and the status line says so at the first start.
+const shared = typeof SharedArrayBuffer === 'function' && window.crossOriginIsolated;
+const WITHOUT_SHARED_MEMORY = 'senza memoria condivisa: più lento con tabelle lunghe';
+let saidMode = shared;
+
 function start(program) {
   if (run) close(run);
   hideGraph();
   terminal.reset();
-  const channel = InputChannel.create(COLUMNS, ROWS);
+  const channel = (shared ? InputChannel : PostedChannel).create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
   const current = { program, worker, channel, ended: false };
   current.tty = new LineDiscipline({
@@ -122,10 +128,29 @@ function start(program) {
     event.preventDefault();
     ended(current, -1, event.message);
   };
-  worker.postMessage({ program, memory: channel.memory });
+  if (shared) worker.postMessage({ program, memory: channel.memory });
+  else worker.postMessage({ program, port: channel.remote }, [channel.remote]);
   run = current;
   showKeyWait(current, false);
+  if (!saidMode) {
+    statusLine.textContent += ` (${WITHOUT_SHARED_MEMORY})`;
+    keepOtherPrograms(program);
+  }
+  saidMode = true;
   focusTyping();
+}
+
+// The programs built without shared memory are not among the files the service worker takes
+// at installation: the others than the one started are fetched too, so that it keeps them all
+// for use with no network.
+function keepOtherPrograms(started) {
+  if (!navigator.serviceWorker?.controller) return;
+  for (const choice of document.querySelectorAll('input[name="programma"]')) {
+    if (choice.value === started) continue;
+    for (const file of [`${choice.value}.js`, `${choice.value}.wasm`]) {
+      fetch(`asincrono/${file}`).catch(() => {}); // with no network, nothing more to keep
+    }
+  }
 }
 
 // Ends the program's input: at a prompt it ends at once, as at the end of a pipe; busy, it

@@ -4,7 +4,10 @@
 # The terminal widget comes from web/node_modules (npm ci in web/); the icons are drawn from
 # the desktop icons by rsvg-convert (librsvg2-bin). The user guide (the target guida, which
 # fails without cmark-gfm) goes into both, and so do the licences.
+# WEB_ASYNCIFY_PROGRAMS: the folder of the programs built for a page without shared memory
+# (WEB_ASYNCIFY), which go into the site's folder asincrono/.
 find_program(RSVG_CONVERT rsvg-convert)
+set(WEB_ASYNCIFY_PROGRAMS "" CACHE PATH "The programs built with WEB_ASYNCIFY, for the site")
 set(web_site ${CMAKE_BINARY_DIR}/site)
 set(web_zip_top ${CMAKE_BINARY_DIR}/web-zip)
 set(web_zip_name urna-scelta-${PROJECT_VERSION}-web)
@@ -14,6 +17,7 @@ add_custom_target(site
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DPROGRAMS=$<TARGET_FILE_DIR:urna>
           -DSITE=${web_site} -DVERSION=${PROJECT_VERSION} -DRSVG_CONVERT=${RSVG_CONVERT}
           -DGUIDE=${CMAKE_BINARY_DIR}/doc/guida.html
+          -DASYNCIFY_PROGRAMS=${WEB_ASYNCIFY_PROGRAMS}
           -P ${CMAKE_CURRENT_LIST_DIR}/make_site.cmake
   COMMENT "Making the site in ${web_site}"
   VERBATIM)

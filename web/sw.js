@@ -15,6 +15,8 @@ const PREFIX = 'urna-scelta ';
 const SCOPE = self.registration.scope;
 const CACHE = `${PREFIX}${VERSION} ${DIGEST} ${SCOPE}`;
 
+const KEPT_AS_READ = ['guida/', 'asincrono/'];
+
 const ISOLATION = {
   'Cross-Origin-Opener-Policy': 'same-origin',
   'Cross-Origin-Embedder-Policy': 'require-corp',
@@ -60,8 +62,10 @@ async function answer(request) {
   const cached = await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
   if (cached) return isolated(cached);
   const response = await fetch(request);
-  // The guide is not taken at installation: each of its files joins the cache once read.
-  if (response.ok && new URL(request.url).pathname.startsWith(new URL('guida/', SCOPE).pathname)) {
+  // The guide and the programs for a page without shared memory are not taken at installation:
+  // each of their files joins the cache once read.
+  const path = new URL(request.url).pathname;
+  if (response.ok && KEPT_AS_READ.some((folder) => path.startsWith(new URL(folder, SCOPE).pathname))) {
     const cache = await caches.open(CACHE);
     await cache.put(request, response.clone());
   }

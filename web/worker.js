@@ -1,5 +1,7 @@
 // The worker that runs one program: the host its console and graphics screen talk to.
-// Reads block here, on the channel's shared memory, so the page itself never waits.
+// Reads block here, on the channel's shared memory, so the page itself never waits; where the
+// page has no shared memory, the programs built to wait without blocking (asincrono/) wait
+// for the channel's messages instead.
 //
 // What a host gives the program (the node runner, run.mjs, gives the same for a pipe):
 //   terminal            true: a terminal with key waits and a progress bar
@@ -17,11 +19,13 @@ importScripts('channel.js');
 const factories = { urna: 'createUrna', scelta: 'createScelta' };
 
 onmessage = (event) => {
-  const { program, memory } = event.data;
+  const { program, memory, port } = event.data;
   if (!(program in factories)) throw new Error(`no program ${program}`);
-  const channel = new InputChannel(memory);
-  importScripts(`${program}.js`);
+  const channel = memory ? new InputChannel(memory) : new PostedChannel.Worker(port);
+  const folder = memory ? '' : 'asincrono/';
+  importScripts(`${folder}${program}.js`);
   self[factories[program]]({
+    locateFile: (file) => folder + file,
     host: {
       terminal: true,
       read: (buffer, milliseconds) => channel.read(buffer, milliseconds),
@@ -32,8 +36,8 @@ onmessage = (event) => {
         if (channel.closed()) return true;
         const count = bytes.length;
         postMessage({ type: 'output', bytes }, [bytes.buffer]);
-        channel.sent(count);
-        return true;
+        const caughtUp = channel.sent(count);
+        return caughtUp instanceof Promise ? caughtUp.then(() => true) : true;
       },
       columns: () => channel.columns(),
       rows: () => channel.rows(),

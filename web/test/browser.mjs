@@ -31,10 +31,12 @@ const executablePath = findChromium();
 // For a test's `skip`: why the page tests cannot run here, or false.
 export const skip = executablePath ? false : 'no chromium on PATH (set CHROMIUM to a browser)';
 
-// The browser alone, with any further command-line switches.
+// The browser alone, with any further command-line switches. With its back/forward cache, as
+// a user's browser has it (Playwright turns it off by default).
 export function launchBrowser(args = []) {
   return chromium.launch({
     executablePath,
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', ...args],
   });

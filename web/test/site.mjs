@@ -1,7 +1,8 @@
 // The static site on any web space, in headless Chromium: served with no isolation headers,
 // the page isolates itself through its service worker after at most one reload; after one
 // visit it starts and works with no network; a newer version replaces the old one at the next
-// visit; it can be installed as an app; where no service worker can run it says what to do;
+// visit; every reload starts the program; it can be installed as an app; where nothing isolates
+// it, the programs run without shared memory; where nothing can run, it says what to do;
 // and the ready archive, unpacked and served as it is, works the same. Each check ends with a whole dialogue of each program.
 // Usage: node --test web/test/site.mjs   (SITE: the built page, default build-web/site;
 // ARCHIVE: the zip, default the one in build-web; CHROMIUM as for e2e.mjs)
@@ -54,25 +55,30 @@ async function plainServer(root) {
   };
 }
 
-// Opens the page at `address` and waits until its program waits at its menu, through the
-// reload the page may do; how many times the page loaded.
-async function open(context, address) {
+// Until the program waits at its menu, through the reload the page may do.
+async function startsThrough(page) {
+  for (;;) {
+    try {
+      await programWaits(page);
+      return;
+    } catch (error) {
+      // The page reloaded itself under the wait.
+      if (!/context was destroyed|navigat/i.test(error.message)) throw error;
+    }
+  }
+}
+
+// Opens the page at `address` and waits until its program waits at its menu, isolated (or,
+// with `isolated: false`, not); how many times the page loaded.
+async function open(context, address, { isolated = true } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   let loads = 0;
   page.on('load', () => ++loads);
   await page.goto(probed(address));
-  for (;;) {
-    try {
-      await programWaits(page);
-      break;
-    } catch (error) {
-      // The page reloaded itself under the wait.
-      if (!/context was destroyed|navigat/i.test(error.message)) throw error;
-    }
-  }
-  assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
+  await startsThrough(page);
+  assert.equal(await page.evaluate(() => window.crossOriginIsolated), isolated);
   return { page, errors, loads };
 }
 
@@ -136,6 +142,20 @@ test('no isolation headers: the page isolates itself after at most one reload, i
   }
 });
 
+test('every reload of the page starts the program, isolated', { skip }, async () => {
+  const { server, context, page } = await firstVisit(site);
+  try {
+    for (let reload = 1; reload <= 2; ++reload) {
+      await page.reload();
+      await startsThrough(page);
+      assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, `reload ${reload}`);
+    }
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});
+
 test('after one visit the page starts and works with no network', { skip }, async () => {
   const { server, context, page } = await firstVisit(site);
   await page.close();
@@ -178,18 +198,37 @@ test('a newer version replaces the old cache at the next visit', { skip }, async
   }
 });
 
-test('where no service worker can run, the page says what to do', { skip }, async () => {
+test('where nothing isolates the page, both programs run without shared memory, said once', { skip }, async () => {
+  const server = await plainServer(site);
+  try {
+    for (const { name, address, options = {} } of [
+      { name: 'plain http', address: `http://${PLAIN_HOST}:${server.port}/` },
+      { name: 'refused', address: server.address, options: { serviceWorkers: 'block' } },
+    ]) {
+      const context = await browser.newContext(options);
+      try {
+        const { page, errors, loads } = await open(context, address, { isolated: false });
+        assert.equal(loads, 1, name);
+        assert.match(await page.textContent('#stato'), /^urna in esecuzione \(senza memoria condivisa: /, name);
+        await bothPrograms(page, errors);
+        assert.equal(await page.textContent('#stato'), 'scelta terminato: Ricomincia lo riavvia', name);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await server.close();
+  }
+});
+
+test('where nothing can run, the page says what to do', { skip }, async () => {
   const incomplete = path.join(work, 'incomplete');
   fs.cpSync(site, incomplete, { recursive: true });
   fs.rmSync(path.join(incomplete, 'scelta.wasm'));
-  const server = await plainServer(site);
   const partial = await plainServer(incomplete);
   try {
     for (const { name, address, options = {}, said } of [
       { name: 'a file', address: pathToFileURL(path.join(site, 'index.html')).href, said: 'Aperta come file' },
-      { name: 'plain http', address: `http://${PLAIN_HOST}:${server.port}/`, said: 'Da un indirizzo http://' },
-      { name: 'refused', address: server.address, options: { serviceWorkers: 'block' },
-        said: 'Il browser non permette' },
       { name: 'a file missing', address: partial.address, said: 'non è stato pubblicato per intero' },
     ]) {
       const context = await browser.newContext(options);
@@ -207,7 +246,6 @@ test('where no service worker can run, the page says what to do', { skip }, asyn
       await context.close();
     }
   } finally {
-    await server.close();
     await partial.close();
   }
 });

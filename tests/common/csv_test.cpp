@@ -102,6 +102,19 @@ TEST(CsvRatio, IsTheExactQuotientToFifteenDigits) {
   EXPECT_EQ(ratio(123456789012345, 10000000000000000), "0,0123456789012345");
 }
 
+TEST(CsvRatio, TheProgramsCountsGiveWhatTheDigitByDigitDivisionGives) {
+  // The same quotient with a denominator beyond 2^24 takes the division a digit at a time.
+  std::mt19937_64 random(24);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t whole = 1 + random() % (uint64_t{1} << 24);
+    const uint64_t part = random() % (whole + 1);
+    char fast[kDoubleText], slow[kDoubleText];
+    const std::string a(fast, writeCsvRatio(fast, part, whole));
+    const std::string b(slow, writeCsvRatio(slow, part << 30, whole << 30));
+    ASSERT_EQ(a, b) << part << "/" << whole;
+  }
+}
+
 TEST(CsvFile, WritesTheMarkTheRowsAndTheirQuotesInPieces) {
   MemorySink sink;
   {

@@ -15,7 +15,9 @@ std::string reason(int error) {
 // The name of a file of the folder as the messages show it.
 std::string shownIn(std::string_view folder, std::string_view name) {
   std::string shown(folder);
-  if (!shown.empty() && shown.back() != '/' && shown.back() != '\\') shown += '/';
+  if (!shown.empty() && shown.back() != '/' && shown.back() != '\\') {
+    shown += static_cast<char>(std::filesystem::path::preferred_separator);
+  }
   return shown + std::string(name);
 }
 

@@ -17,13 +17,14 @@ const PAPER = {
 };
 
 // Round steps for about `wanted` ticks over [low, high]: 1, 2 or 5 times a power of ten.
-export function ticks(low, high, wanted = 6) {
+// With `whole`, no step below 1 (counts).
+export function ticks(low, high, wanted = 6, whole = false) {
   if (!(high > low)) return { step: 1, values: [low] };
-  const rough = (high - low) / wanted;
+  const rough = Math.max((high - low) / wanted, whole ? 1 : 0);
   const power = 10 ** Math.floor(Math.log10(rough));
   const step = [1, 2, 5, 10].map((k) => k * power).find((s) => s >= rough) ?? 10 * power;
   const values = [];
-  for (let k = Math.ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) values.push(k * step);
+  for (let k = Math.ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) values.push(k * step || 0);
   return { step, values };
 }
 
@@ -109,10 +110,10 @@ export class PointChart {
   }
 
   // The drawing's frame at `width` × `height` units, marks of `radius`.
-  layout(width, height, font) {
+  layout(width, height, font, heading = false) {
     const left = font * 5.2;
     const bottom = font * 3.6;
-    const plot = { left, top: font * 1.2, right: width - font * 1.2, bottom: height - bottom };
+    const plot = { left, top: font * (heading ? 3 : 1.2), right: width - font * 1.2, bottom: height - bottom };
     let { low, high, top: highest } = this.extent();
     const pad = (high - low) * 0.04;
     const xRange = [low - pad, high + pad];
@@ -125,8 +126,8 @@ export class PointChart {
   }
 
   // The SVG's text at `width` × `height` (units = pixels), in the colours of `palette`.
-  svg(width, height, palette, { font = 14, radius = 5 } = {}) {
-    const frame = this.layout(width, height, font);
+  svg(width, height, palette, { font = 14, radius = 5, heading = false } = {}) {
+    const frame = this.layout(width, height, font, heading);
     const { plot, xRange, yRange, toX, toY } = frame;
     const parts = [];
     const add = (text) => parts.push(text);
@@ -134,17 +135,20 @@ export class PointChart {
       `font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif" font-size="${font}">`);
     add(`<title>${escape(this.title)}</title>`);
     add(`<rect width="${width}" height="${height}" style="fill:${palette.background}"/>`);
+    if (heading) {
+      add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
+    }
     const xTicks = ticks(xRange[0], xRange[1], Math.max(3, Math.floor((plot.right - plot.left) / (font * 6))));
-    const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))));
+    const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))), true);
     for (const value of yTicks.values) {
       const y = toY(value).toFixed(1);
       add(`<line x1="${plot.left}" x2="${plot.right}" y1="${y}" y2="${y}" style="stroke:${palette.grid}" stroke-width="1"/>`);
-      add(`<text x="${plot.left - font * 0.5}" y="${y}" text-anchor="end" dominant-baseline="middle" style="fill:${palette.ink}">${escape(tickText(value, yTicks.step))}</text>`);
+      add(`<text class="asse-y" x="${plot.left - font * 0.5}" y="${y}" text-anchor="end" dominant-baseline="middle" style="fill:${palette.ink}">${escape(tickText(value, yTicks.step))}</text>`);
     }
     for (const value of xTicks.values) {
       const x = toX(value).toFixed(1);
       add(`<line x1="${x}" x2="${x}" y1="${plot.bottom}" y2="${plot.bottom + font * 0.4}" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
-      add(`<text x="${x}" y="${plot.bottom + font * 1.5}" text-anchor="middle" style="fill:${palette.ink}">${escape(tickText(value, xTicks.step))}</text>`);
+      add(`<text class="asse-x" x="${x}" y="${plot.bottom + font * 1.5}" text-anchor="middle" style="fill:${palette.ink}">${escape(tickText(value, xTicks.step))}</text>`);
     }
     // The axes at the plot's edges, so that the frequency is read on its own axis whatever the
     // sign of the values.
@@ -247,9 +251,13 @@ export class PointChart {
     if (this.frame && Number.isFinite(this.xs[index])) {
       const x = this.frame.toX(this.xs[index]);
       const y = this.frame.toY(this.ys[index]);
+      // Beside the point, on the side with more room, clear of its ring.
       const width = this.box.clientWidth;
-      this.tip.style.left = `${Math.min(Math.max(0, x - 80), width - 170)}px`;
-      this.tip.style.top = `${Math.max(0, y - 64)}px`;
+      const tip = this.tip.getBoundingClientRect();
+      const gap = 24;
+      const left = x + gap + tip.width <= width ? x + gap : Math.max(0, x - gap - tip.width);
+      this.tip.style.left = `${left}px`;
+      this.tip.style.top = `${Math.max(0, Math.min(y - tip.height / 2, this.box.clientHeight - tip.height))}px`;
     }
     if (announce) this.spoken.textContent = text;
   }
@@ -302,14 +310,14 @@ export class PointChart {
   }
 
   svgBlob() {
-    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5 });
+    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5, heading: true });
     return new Blob([text], { type: 'image/svg+xml' });
   }
 
   // A PNG `width` pixels wide (at least 1600), drawn from the SVG black on white.
   async pngBlob(width = 1600) {
     const scale = width / 1000;
-    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5 });
+    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5, heading: true });
     const image = new Image();
     image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
     await image.decode();

@@ -2,6 +2,11 @@
 // that saves a file (the program's own bytes for a CSV), the graph's PNG and SVG, a section.
 import { download } from './save.js';
 
+// A count as Italian writes it: 1.000, 4.194.304.
+export function count(n) {
+  return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
+}
+
 // A button that saves what `blob()` gives (a Blob, or a promise of one) as `name`.
 export function downloadButton(label, blob, name, description = null) {
   const button = document.createElement('button');

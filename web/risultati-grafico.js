@@ -34,7 +34,9 @@ function tickText(value, step) {
   if (Math.abs(value) >= 1e6 || (Math.abs(value) < 1e-4 && value !== 0)) {
     return value.toExponential(1).replace('.', ',');
   }
-  return value.toLocaleString('it-IT', { minimumFractionDigits: decimals, maximumFractionDigits: decimals });
+  return value.toLocaleString('it-IT', {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  });
 }
 
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);

@@ -3,6 +3,7 @@
 // in the document, so that a table of millions of rows scrolls natively and never freezes the
 // page; searchable by the value of its first column (sorted ascending) where asked.
 
+import { count as counted } from './risultati-esporta.js';
 // Past this height the scrolled length stands for the table's rows in proportion: browsers
 // cannot lay out boxes of hundreds of millions of pixels.
 const TALLEST = 4000000;
@@ -247,7 +248,7 @@ export class VirtualTable {
     const [fields] = await this.source.rows(low, low + 1);
     const exact = values[low] === wanted;
     this.found.textContent = `${exact ? 'Trovato' : 'Il valore più vicino'}: ${fields[0]}, ` +
-      `riga ${(low + 1).toLocaleString('it-IT')} di ${values.length.toLocaleString('it-IT')}`;
+      `riga ${counted(low + 1)} di ${counted(values.length)}`;
     await this.select(low);
     return low;
   }
@@ -259,8 +260,8 @@ export class VirtualTable {
     const rows = await this.source.rows(0, count);
     this.fill(rows, 0, 0, 0);
     this.note.textContent = count < this.source.count
-      ? `Stampate le prime ${count.toLocaleString('it-IT')} righe su ` +
-        `${this.source.count.toLocaleString('it-IT')}: il file CSV le ha tutte.`
+      ? `Stampate le prime ${counted(count)} righe su ` +
+        `${this.source.counted(count)}: il file CSV le ha tutte.`
       : '';
   }
 

@@ -3,7 +3,7 @@
 // variances, and the samples themselves; every number a text of the program's own files.
 import { readCsv, splitCsv, numberOf } from './risultati-csv.js';
 import { PointChart } from './risultati-grafico.js';
-import { chartButtons, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
+import { chartButtons, count, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
 import { VirtualTable, rowsAt } from './risultati-tabella.js';
 
 const RUNS = [
@@ -14,7 +14,6 @@ const PRECISION = 'Il programma lavora in precisione singola (circa 7 cifre sign
   'la teoria è calcolata dalla popolazione in precisione doppia: le differenze piccole vengono ' +
   'da lì.';
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
-const count = (n) => n.toLocaleString('it-IT');
 
 // A file's table, read once however many times the view is drawn.
 const tables = new WeakMap();

@@ -166,3 +166,74 @@ test('on a phone the results are a tab, reached by touch', { skip }, async () =>
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// A run of 2^22 samples whose means table has `rows` distinct values, as the program writes it;
+// made in a worker of the page, so that the page's own thread only receives the files.
+function largeRun(rows) {
+  const samples = 4194304;
+  const pieces = ['\ufeffvalore;frequenza;frequenza relativa;frequenza cumulata\r\n'];
+  let cumulative = 0;
+  for (let i = 0; i < rows; ++i) {
+    const frequency = 1 + (i % 3);
+    cumulative += frequency;
+    pieces.push(`${(-50 + i / 10000).toFixed(6).replace('.', ',')};${frequency};` +
+      `${(frequency / samples).toExponential(6).replace('.', ',')};${cumulative}\r\n`);
+  }
+  const statistics = '\ufeffgrandezza;programma;teoria;differenza\r\nN;500;500;0\r\nn;2;2;0\r\n' +
+    `numero di campioni;${samples};${samples};0\r\nmedia delle medie;0;0;0\r\n` +
+    'varianza delle medie;208,25;208,25;0\r\n';
+  const list = ['\ufeffcampione;x1;x2;media\r\n'];
+  for (let i = 1; i <= 1000; ++i) list.push(`${i};-50;${-50 + i};${String((-100 + i) / 2).replace('.', ',')}\r\n`);
+  postMessage([
+    ['medie-senza-ripetizione.csv', new Blob(pieces)],
+    ['statistiche-senza-ripetizione.csv', new Blob([statistics])],
+    ['campioni-senza-ripetizione.csv', new Blob(list)],
+  ]);
+}
+
+test('a table of three million rows leaves the page responsive (no task over 200 ms)', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  await context.addInitScript(() => {
+    window.lunghi = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.lunghi.push(Math.round(entry.duration));
+    }).observe({ type: 'longtask' });
+  });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  await page.evaluate(() => { window.lunghi.length = 0; });
+  await page.evaluate(async (code) => {
+    const maker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    const files = await new Promise((resolve) => { maker.onmessage = (event) => resolve(event.data); });
+    maker.terminate();
+    const view = window.pagina.results;
+    for (const [name, blob] of files) view.receive({ type: 'results', name, blob });
+    view.receive({ type: 'resultsDone' });
+  }, `(${largeRun})(3000000)`);
+  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached', timeout: 60000 });
+  const part = run(page, 'senza-ripetizione');
+  const table = part.locator('.tabella').first();
+  assert.match(await table.locator('caption').textContent(), /3\.000\.000 valori distinti/);
+  // Only the rows in sight are in the document.
+  assert.ok(await table.locator('tbody tr').count() < 100);
+  // Scrolled to the middle, then a value searched near the end: the rows there are shown.
+  await table.locator('.scorri').evaluate((scroller) => { scroller.scrollTop = scroller.scrollHeight / 2; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-prova] .tabella tbody th')]
+    .some((cell) => Math.abs(Number(cell.textContent.replace(',', '.')) - 100) < 5));
+  await table.getByLabel('Cerca un valore').fill('249,9');
+  await table.getByRole('button', { name: 'Cerca' }).click();
+  await table.locator('.trovato:has-text("Trovato: 249,900000, riga 2.999.001 di 3.000.000")').waitFor();
+  assert.equal(await table.locator('tr.scelta th').textContent(), '249,900000');
+  // The graph: one mark per pixel column at most; the point under the pointer still exact.
+  const chart = part.locator('.grafico-area');
+  const marks = await chart.evaluate((area) => area.querySelector('path.punti').getAttribute('d').split('M').length - 1);
+  const box = await chart.boundingBox();
+  assert.ok(marks > 100 && marks <= box.width, `${marks} marks in ${box.width} pixels`);
+  await chart.hover();
+  await chart.press('End');
+  await part.locator('.grafico-annuncio:has-text("Media 249,999900: frequenza 3")').waitFor();
+  assert.match(await part.textContent(), /I campioni sono 4\.194\.304: qui sono elencati i primi 1\.000\./);
+  const long = await page.evaluate(() => window.lunghi);
+  assert.ok(long.every((duration) => duration <= 200), `tasks of ${long} ms`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

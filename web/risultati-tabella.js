@@ -4,6 +4,7 @@
 // page; searchable by the value of its first column (sorted ascending) where asked.
 
 import { count as counted } from './risultati-esporta.js';
+
 // Past this height the scrolled length stands for the table's rows in proportion: browsers
 // cannot lay out boxes of hundreds of millions of pixels.
 const TALLEST = 4000000;

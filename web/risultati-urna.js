@@ -29,12 +29,20 @@ function statistic(rows, name, column) {
   return row ? row[column] : undefined;
 }
 
-async function population(blob) {
-  const rows = splitCsv(await blob.text());
-  const [header, ...values] = rows;
-  return section('Popolazione', 3,
-    plainTable(`La popolazione ordinata: N = ${values.length}`, header.map(capital), values),
-    csvButton(blob, 'popolazione.csv', 'la popolazione'));
+async function population(blob, statisticsBlob) {
+  const [header, ...values] = splitCsv(await blob.text());
+  const part = section('Popolazione', 3);
+  if (statisticsBlob) {
+    const [statHeader, ...stats] = splitCsv(await statisticsBlob.text());
+    part.append(
+      plainTable('Statistiche della popolazione: il programma e la teoria', statHeader.map(capital), stats),
+      paragraph(PRECISION, 'precisione'),
+      csvButton(statisticsBlob, 'statistiche-popolazione.csv', 'statistiche della popolazione'));
+  }
+  const list = plainTable(`La popolazione ordinata: N = ${values.length}`, header.map(capital), values);
+  list.classList.add('popolazione');
+  part.append(list, csvButton(blob, 'popolazione.csv', 'la popolazione'));
+  return part;
 }
 
 async function run(spec, files, isCurrent) {
@@ -172,7 +180,9 @@ export default {
   title: 'Risultati di urna',
   async render(area, files, { isCurrent }) {
     const parts = [];
-    if (files.has('popolazione.csv')) parts.push(await population(files.get('popolazione.csv')));
+    if (files.has('popolazione.csv')) {
+      parts.push(await population(files.get('popolazione.csv'), files.get('statistiche-popolazione.csv')));
+    }
     for (const spec of RUNS) {
       const part = await run(spec, files, isCurrent);
       if (!isCurrent()) return;

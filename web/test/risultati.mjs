@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 
 import { devices } from 'playwright-core';
 
-import { openProgram, skip, startBrowser } from './browser.mjs';
+import { feedResults, openProgram, skip, startBrowser } from './browser.mjs';
 
 const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'urna');
 
@@ -21,17 +21,7 @@ before(async () => {
 });
 after(async () => site?.close());
 
-// The files of 1 2 3 4 with n = 2, handed to the view as the worker hands them.
-async function feed(page, folder = fixtures) {
-  const files = fs.readdirSync(folder).map((name) => [name, [...fs.readFileSync(path.join(folder, name))]]);
-  await page.evaluate((files) => {
-    for (const [name, bytes] of files) {
-      window.pagina.results.receive({ type: 'results', name, blob: new Blob([new Uint8Array(bytes)]) });
-    }
-    window.pagina.results.receive({ type: 'resultsDone' });
-  }, files);
-  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
-}
+const feed = (page) => feedResults(page);
 
 // A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.
 function csvRows(bytes) {

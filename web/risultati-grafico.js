@@ -146,7 +146,7 @@ export class PointChart {
     if (heading) {
       add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
     }
-    const xTicks = ticks(xRange[0], xRange[1], Math.max(3, Math.floor((plot.right - plot.left) / (font * 6))));
+    const xTicks = ticks(xRange[0], xRange[1], Math.max(4, Math.floor((plot.right - plot.left) / (font * 4))));
     const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))), true);
     for (const value of yTicks.values) {
       const y = toY(value).toFixed(1);

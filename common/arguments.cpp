@@ -39,15 +39,15 @@ constexpr std::string_view kEntries =
 
 constexpr std::string_view kOptionsAndStatus =
     "Opzioni:\n"
-    "  -h, --help             mostra questo aiuto ed esce\n"
-    "  --version              mostra il nome del programma e la versione ed esce\n"
-    "  --esporta CARTELLA     alla fine di ogni scelta scrive i suoi risultati in file\n"
-    "                         CSV nella CARTELLA, che deve esistere (file UTF-8 con ';'\n"
-    "                         fra i campi e la virgola decimale); un file con lo\n"
-    "                         stesso nome è sostituito\n"
-    "  --trascrizione FILE    scrive nel FILE il dialogo come appare sullo schermo:\n"
-    "                         domande, parole scritte e risultati, senza codici di\n"
-    "                         controllo (un FILE che esiste è sostituito)\n"
+    "  -h, --help           mostra questo aiuto ed esce\n"
+    "  --version            mostra il nome del programma e la versione ed esce\n"
+    "  --esporta CARTELLA   alla fine di ogni scelta scrive i suoi risultati in\n"
+    "                       file CSV nella CARTELLA, che deve esistere (UTF-8,\n"
+    "                       ';' fra i campi, virgola decimale); un file con lo\n"
+    "                       stesso nome è sostituito\n"
+    "  --trascrizione FILE  scrive nel FILE il dialogo come appare sullo schermo:\n"
+    "                       domande, parole scritte e risultati, senza codici di\n"
+    "                       controllo (un FILE che esiste è sostituito)\n"
     "\n"
     "Stato di uscita: 0 all'uscita dal menu o alla fine dell'input;\n"
     "1 se l'output o un file dei risultati non si può scrivere (un disco pieno,\n"
@@ -110,6 +110,7 @@ std::optional<Answer> readRecordOptions(std::span<const char* const> arguments, 
                     kExitBadArguments};
     }
     int index = first + static_cast<int>(i);
+    const bool afterSign = value.has_value();
     if (!value && i + 1 < arguments.size()) {
       value = arguments[++i];
       ++index;
@@ -119,7 +120,7 @@ std::optional<Answer> readRecordOptions(std::span<const char* const> arguments, 
     }
     std::optional<NamedPath>& field = record.*(option->field);
     if (field) return Answer{"", repeated(program, option->name), kExitBadArguments};
-    field = NamedPath{std::string(*value), index};
+    field = NamedPath{std::string(*value), index, afterSign};
   }
   return std::nullopt;
 }

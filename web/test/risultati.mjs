@@ -79,8 +79,9 @@ test('a point of the graph filters the samples, a sample marks its point, the ke
   const box = await chart.boundingBox();
   const x = await chart.evaluate((area) => {
     const ticks = [...area.querySelectorAll('svg text.asse-x')];
-    const at = (label) => Number(ticks.find((t) => t.textContent === label).getAttribute('x'));
-    return (at('2') + at('3')) / 2;
+    const at = (value) => Number(ticks.find((t) => Number(t.textContent.replace(',', '.')) === value)
+      .getAttribute('x'));
+    return (at(2) + at(3)) / 2;
   });
   await page.mouse.click(box.x + x, box.y + box.height / 2);
   const samples = part.locator('.campioni table');

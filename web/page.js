@@ -2,9 +2,10 @@
 // discipline, and shows urna's graph on the canvas until a key or a click ends it.
 import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
-import { ResultsView } from './risultati.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
+// The results view beside the terminal.
+import { ResultsView } from './risultati.js';
 
 // The size of the console the programs were written for.
 const COLUMNS = 80;
@@ -103,7 +104,6 @@ function start(program) {
   if (run) close(run);
   hideGraph();
   terminal.reset();
-  results.start(program);
   const channel = InputChannel.create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
   const current = { program, worker, channel, ended: false };
@@ -130,6 +130,7 @@ function start(program) {
   };
   worker.postMessage({ program, memory: channel.memory });
   run = current;
+  results.start(program);
   showKeyWait(current, false);
   focusTyping();
 }

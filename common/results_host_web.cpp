@@ -6,8 +6,7 @@
 
 #include "results_host.hpp"
 
-// A host without these calls (the node runner) takes no record. (No strict equality here:
-// clang-format splits its operator inside the macro.)
+// A host without these calls (the node runner) takes no record.
 EM_JS(int, webHasResults, (), { return Module.host && Module.host.results ? 1 : 0; });
 // One chunk of a file: its name, its bytes, and whether it is the file's last (possibly
 // empty) chunk.

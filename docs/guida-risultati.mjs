@@ -22,13 +22,13 @@ async function exercise(page) {
     ['La varianza', { key: 'Space' }], ['scelta:', '2'], ['Premi un pulsante', { key: 'Space' }],
     ['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }]]);
   await until(page, 'scelta:');
-  await page.locator('[data-prova="con-ripetizione"]').waitFor({ state: 'attached' });
+  await page.locator('[data-campionamento="con-ripetizione"]').waitFor({ state: 'attached' });
 }
 
 // Taps the point of the mean `value` (a tick of the x axis: 3 or 3,0) on the run's
 // graph.
 async function choosePoint(page, value) {
-  const chart = page.locator('[data-prova="con-ripetizione"] .grafico-area');
+  const chart = page.locator('[data-campionamento="con-ripetizione"] .grafico-area');
   await chart.scrollIntoViewIfNeeded();
   const box = await chart.boundingBox();
   const x = await chart.evaluate((area, value) => Number([...area.querySelectorAll('text.asse-x')]
@@ -47,18 +47,18 @@ try {
     const { page } = await openProgram(context, site.address, 'urna');
     await exercise(page);
     await page.locator('#risultati').evaluate((view) => {
-      const run = view.querySelector('[data-prova="con-ripetizione"]');
+      const run = view.querySelector('[data-campionamento="con-ripetizione"]');
       view.scrollTop += run.getBoundingClientRect().top - view.getBoundingClientRect().top;
     });
     await shot(page, 'guida-risultati.png');
     // The samples of the mean 2.5, after a click on its point.
-    const chart = page.locator('[data-prova="con-ripetizione"] .grafico-area');
+    const chart = page.locator('[data-campionamento="con-ripetizione"] .grafico-area');
     await chart.focus();
     await page.keyboard.press('Home');
     for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
     await page.keyboard.press('Enter');
     await page.locator('.filtro:has-text("Campioni con media 2,5")').waitFor();
-    const samples = page.locator('[data-prova="con-ripetizione"] .campioni');
+    const samples = page.locator('[data-campionamento="con-ripetizione"] .campioni');
     await samples.scrollIntoViewIfNeeded();
     await samples.screenshot({ path: path.join(docs, 'guida-risultati-campioni.png') });
     console.log('docs/guida-risultati-campioni.png');
@@ -71,7 +71,7 @@ try {
     await page.tap('#scheda-risultati');
     await page.waitForTimeout(300); // the graph drawn again at the size it has now
     await choosePoint(page, 3);
-    const chart = page.locator('[data-prova="con-ripetizione"] .grafico-area');
+    const chart = page.locator('[data-campionamento="con-ripetizione"] .grafico-area');
     await chart.evaluate((area) => area.scrollIntoView({ block: 'center' }));
     await shot(page, 'guida-risultati-telefono.png');
     await context.close();

@@ -57,7 +57,7 @@ async function run(spec, files, isCurrent) {
   if (!isCurrent()) return null;
   const [statHeader, ...stats] = statRows;
   const part = section(spec.title, 3);
-  part.dataset.prova = spec.key;
+  part.dataset.campionamento = spec.key;
 
   part.append(
     plainTable(`Statistiche del ${spec.title.toLowerCase()}: il programma e la teoria`,

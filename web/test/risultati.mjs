@@ -36,7 +36,7 @@ function csvRows(bytes) {
 const tableRows = (locator) => locator.evaluate((table) =>
   [...table.querySelectorAll('tr:not(.spazio)')].map((row) => [...row.cells].map((cell) => cell.textContent)));
 
-const run = (page, key) => page.locator(`[data-prova="${key}"]`);
+const run = (page, key) => page.locator(`[data-campionamento="${key}"]`);
 
 test('the view shows a run\'s statistics and tables, its graph\'s axes numbered', { skip }, async () => {
   const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
@@ -93,13 +93,13 @@ test('a point of the graph filters the samples, a sample marks its point, the ke
   // All again, then the first sample (1 1) marks the point of 1.
   await part.getByRole('button', { name: 'Mostra tutti' }).click();
   await part.getByRole('button', { name: /^Campione 1:/ }).click();
-  await page.waitForFunction(() => document.querySelector('[data-prova="con-ripetizione"] .grafico-annuncio')
+  await page.waitForFunction(() => document.querySelector('[data-campionamento="con-ripetizione"] .grafico-annuncio')
     .textContent.startsWith('Media 1:'));
   assert.equal(await chart.locator('circle.scelto').getAttribute('visibility'), 'visible');
   // The arrow keys move to the next point and say it.
   await chart.focus();
   await page.keyboard.press('ArrowRight');
-  await page.waitForFunction(() => document.querySelector('[data-prova="con-ripetizione"] .grafico-annuncio')
+  await page.waitForFunction(() => document.querySelector('[data-campionamento="con-ripetizione"] .grafico-annuncio')
     .textContent.startsWith('Media 1,5: frequenza 2'));
   assert.deepEqual(errors, []);
   await context.close();
@@ -172,11 +172,11 @@ test('the real program: the view follows each choice, and a new population clear
   seen = await ready();
   assert.deepEqual((await tableRows(page.locator('#risultati table.semplice').nth(1))).slice(1).map((row) => row[1]),
     ['1', '2', '3', '4'], 'the population sorted');
-  assert.equal(await page.locator('[data-prova]').count(), 0);
+  assert.equal(await page.locator('[data-campionamento]').count(), 0);
   await converse(page, [['scelta:', '2'], ['Premi un pulsante', { key: 'Space' }],
     ['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }]]);
   await until(page, 'scelta:');
-  await page.locator('[data-prova="con-ripetizione"]').waitFor();
+  await page.locator('[data-campionamento="con-ripetizione"]').waitFor();
   const part = run(page, 'con-ripetizione');
   // The means table is the one the dialogue printed.
   const printed = [...(await text(page)).matchAll(/Xm(\d+)= ([\d.]+) F1= (\d+)/g)]
@@ -186,12 +186,12 @@ test('the real program: the view follows each choice, and a new population clear
   assert.match(await part.textContent(), /Tutti i 16 campioni/);
   await converse(page, [['scelta:', '3'], ['Tabella medie', { key: 'Space' }], ['Tabella medie', { key: 'Space' }],
     ['scelta:', '1']]);
-  await page.locator('[data-prova="senza-ripetizione"]').waitFor();
+  await page.locator('[data-campionamento="senza-ripetizione"]').waitFor();
   // A new population: the runs of the old one leave the view.
   seen = await ready();
   await converse(page, [['N:', '3'], ['n1:', '1 2 3'], ['la dimensione dei campioni', '2'], ['La varianza', { key: 'Space' }]]);
   await after(seen);
-  assert.equal(await page.locator('[data-prova]').count(), 0);
+  assert.equal(await page.locator('[data-campionamento]').count(), 0);
   assert.match(await page.locator('#risultati').textContent(), /N = 3/);
   assert.deepEqual(errors, []);
   await context.close();
@@ -220,7 +220,7 @@ test('the largest case: 3.3 million means, the page with no task over 200 ms', {
   assert.ok(await table.locator('tbody tr').count() < 100);
   // Scrolled to the middle: the rows there are shown.
   await table.locator('.scorri').evaluate((scroller) => { scroller.scrollTop = scroller.scrollHeight / 2; });
-  await page.waitForFunction(() => [...document.querySelectorAll('[data-prova] .tabella tbody th')]
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-campionamento] .tabella tbody th')]
     .some((cell) => Math.abs(Number(cell.textContent.replace(',', '.')) - 3.6) < 0.3));
   // A value searched: the nearest row, brought into sight and marked.
   await table.getByLabel('Cerca un valore').fill('3,6');

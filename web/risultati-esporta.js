@@ -56,10 +56,11 @@ export function paragraph(text, className = null) {
 }
 
 // A small table whose rows are all in the document: caption, header cells, the first column a
-// row header.
-export function plainTable(caption, header, rows) {
+// row header. With `stacked`, a narrow screen shows each row as a block of "name value" lines
+// (the roles keep it a table for a screen reader).
+export function plainTable(caption, header, rows, { stacked = false } = {}) {
   const table = document.createElement('table');
-  table.className = 'semplice';
+  table.className = stacked ? 'semplice impilata' : 'semplice';
   table.createCaption().textContent = caption;
   const head = table.createTHead().insertRow();
   for (const name of header) {
@@ -76,8 +77,20 @@ export function plainTable(caption, header, rows) {
       const cell = document.createElement(c === 0 ? 'th' : 'td');
       if (c === 0) cell.scope = 'row';
       cell.textContent = text;
+      cell.dataset.colonna = header[c] ?? '';
       row.append(cell);
     });
+  }
+  if (stacked) {
+    table.setAttribute('role', 'table');
+    for (const row of table.rows) {
+      row.setAttribute('role', 'row');
+      for (const cell of row.cells) {
+        const inHead = row.parentElement.tagName === 'THEAD';
+        cell.setAttribute('role', inHead ? 'columnheader' : cell.tagName === 'TH' ? 'rowheader' : 'cell');
+      }
+    }
+    for (const part of [table.tHead, ...table.tBodies]) part.setAttribute('role', 'rowgroup');
   }
   // Scrolled sideways on its own where the screen is narrower than the table.
   const frame = document.createElement('div');

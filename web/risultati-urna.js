@@ -37,7 +37,8 @@ async function population(blob, statisticsBlob) {
   if (statisticsBlob) {
     const [statHeader, ...stats] = splitCsv(await statisticsBlob.text());
     part.append(
-      plainTable('Statistiche della popolazione: il programma e la teoria', statHeader.map(capital), stats),
+      plainTable('Statistiche della popolazione: il programma e la teoria', statHeader.map(capital), stats,
+        { stacked: true }),
       paragraph(PRECISION, 'precisione'),
       csvButton(statisticsBlob, 'statistiche-popolazione.csv', 'statistiche della popolazione'));
   }
@@ -61,7 +62,7 @@ async function run(spec, files, isCurrent) {
 
   part.append(
     plainTable(`Statistiche del ${spec.title.toLowerCase()}: il programma e la teoria`,
-      statHeader.map(capital), stats),
+      statHeader.map(capital), stats, { stacked: true }),
     paragraph(PRECISION, 'precisione'),
     csvButton(statisticsBlob, name('statistiche'), `statistiche, ${spec.title.toLowerCase()}`));
 

@@ -217,50 +217,58 @@ std::string csvDouble(double value) {
   return std::string(text, writeCsvDouble(text, value));
 }
 
-CsvFile::CsvFile(ResultsSink& sink, std::string_view fileName) : sink_(&sink) {
+CsvFile::CsvFile(ResultsSink& sink, std::string_view fileName) : sink_(&sink), buffer_(kPiece) {
   sink_->begin(fileName);
-  buffer_.reserve(kPiece + 4096);
-  buffer_ = "\xEF\xBB\xBF";
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  used_ =
+      static_cast<size_t>(std::copy(kMark.begin(), kMark.end(), buffer_.data()) - buffer_.data());
 }
 
 CsvFile::~CsvFile() {
   close();
 }
 
-void CsvFile::field(std::string_view text) {
-  // A plain loop: the fields are short, and most are numbers.
-  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-    return c == ';' || c == '"' || c == '\r' || c == '\n';
-  });
-  if (plain) {
-    buffer_ += text;
-    return;
-  }
-  buffer_ += '"';
-  for (const char c : text) {
-    if (c == '"') buffer_ += '"';
-    buffer_ += c;
-  }
-  buffer_ += '"';
-}
-
 void CsvFile::row(std::span<const std::string_view> fields) {
+  // The most a row can take: each field quoted with every byte doubled, the separators and
+  // the line end.
+  size_t most = 2;
+  for (const std::string_view f : fields) most += 2 * f.size() + 3;
+  if (used_ + most > buffer_.size()) {
+    flush();
+    if (most > buffer_.size()) buffer_.resize(most);
+  }
+  char* out = buffer_.data() + used_;
   bool first = true;
   for (const std::string_view f : fields) {
-    if (!first) buffer_ += ';';
+    if (!first) *out++ = ';';
     first = false;
-    field(f);
+    // A plain loop: the fields are short, and most are numbers.
+    const bool plain = std::none_of(
+        f.begin(), f.end(), [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
+      out = std::copy(f.begin(), f.end(), out);
+      continue;
+    }
+    *out++ = '"';
+    for (const char c : f) {
+      if (c == '"') *out++ = '"';
+      *out++ = c;
+    }
+    *out++ = '"';
   }
-  buffer_ += "\r\n";
-  if (buffer_.size() >= kPiece) {
-    sink_->add(buffer_);
-    buffer_.clear();
-  }
+  *out++ = '\r';
+  *out++ = '\n';
+  used_ = static_cast<size_t>(out - buffer_.data());
+}
+
+void CsvFile::flush() {
+  if (used_ > 0) sink_->add(std::string_view(buffer_.data(), used_));
+  used_ = 0;
 }
 
 void CsvFile::close() {
   if (sink_ == nullptr) return;
-  if (!buffer_.empty()) sink_->add(buffer_);
+  flush();
   sink_->end();
   sink_ = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format.hpp"
 #include "results_sink.hpp"
@@ -47,7 +48,8 @@ class CsvFile {
   void close();
 
  private:
-  void field(std::string_view text);
+  void flush();
   ResultsSink* sink_;
-  std::string buffer_;
+  std::vector<char> buffer_;  // a piece of the file, sent when the next row would not fit
+  size_t used_ = 0;
 };

@@ -88,25 +88,45 @@ void statistiche(ResultsSink& results, const Urna& u, bool conRipetizione, int32
   file.row({"campioni elencati", formatInt(elencati), "", ""});
 }
 
+// The relative frequencies' texts, each made once: the rows of a large table share few
+// frequencies.
+class Relative {
+ public:
+  explicit Relative(int32_t comb) : comb_(static_cast<uint64_t>(comb)) {}
+  std::string_view of(uint64_t f) {
+    if (f >= kKept) return make(f, scratch_);
+    if (f >= texts_.size()) texts_.resize(f + 1);
+    if (texts_[f].empty()) texts_[f] = make(f, scratch_);
+    return texts_[f];
+  }
+
+ private:
+  static constexpr uint64_t kKept = 4096;
+  std::string_view make(uint64_t f, char* into) const {
+    return std::string_view(into, static_cast<size_t>(writeCsvRatio(into, f, comb_) - into));
+  }
+  uint64_t comb_;
+  std::vector<std::string> texts_;
+  char scratch_[kDoubleText];
+};
+
 // value, frequency, relative frequency, cumulative frequency: a row of the table as the
 // dialogue prints it, a row of the file.
 void tabella(ResultsSink& results, std::string_view nomeFile, const Tabella& rows, int32_t num,
              int32_t comb) {
   CsvFile file(results, nomeFile);
   file.row({"valore", "frequenza", "frequenza relativa", "frequenza cumulata"});
+  Relative relativa(comb);
   uint64_t cumulata = 0;
-  char valore[kFloatText], frequenza[24], relativa[kDoubleText], somma[24];
+  char valore[kFloatText], frequenza[24], somma[24];
   for (int32_t i = 0; i < num; ++i) {
-    const float f = rows[i][1];
-    const auto intera = static_cast<uint64_t>(f);
-    cumulata += intera;
+    const auto f = static_cast<uint64_t>(rows[i][1]);
+    cumulata += f;
     const char* const v = writeCsvFloat(valore, rows[i][0]);
-    const char* const fr = writeWhole(frequenza, intera);
-    const char* const r = writeCsvRatio(relativa, intera, static_cast<uint64_t>(comb));
+    const char* const fr = writeWhole(frequenza, f);
     const char* const c = writeWhole(somma, cumulata);
     file.row({std::string_view(valore, static_cast<size_t>(v - valore)),
-              std::string_view(frequenza, static_cast<size_t>(fr - frequenza)),
-              std::string_view(relativa, static_cast<size_t>(r - relativa)),
+              std::string_view(frequenza, static_cast<size_t>(fr - frequenza)), relativa.of(f),
               std::string_view(somma, static_cast<size_t>(c - somma))});
   }
 }

@@ -125,7 +125,12 @@ export class PointChart {
     let { low, high, top: highest } = this.extent();
     const pad = (high - low) * 0.04;
     const xRange = [low - pad, high + pad];
-    const top = Math.max(1, highest) * 1.08;
+    // The curve, when shown, stays inside the frame: its peak counts for the frequency axis.
+    let peak = 0;
+    if (this.curve && this.showCurve) {
+      for (let k = 0; k <= 200; ++k) peak = Math.max(peak, this.curve.at(low - pad + ((high - low + 2 * pad) * k) / 200));
+    }
+    const top = Math.max(1, highest, Number.isFinite(peak) ? peak : 0) * 1.08;
     const yRange = [0, top];
     const toX = (x) => plot.left + ((x - xRange[0]) / (xRange[1] - xRange[0])) * (plot.right - plot.left);
     const toY = (y) => plot.bottom - ((y - yRange[0]) / (yRange[1] - yRange[0])) * (plot.bottom - plot.top);
@@ -184,7 +189,7 @@ export class PointChart {
       const steps = Math.max(50, Math.floor((plot.right - plot.left) / 2));
       for (let k = 0; k <= steps; ++k) {
         const x = xRange[0] + ((xRange[1] - xRange[0]) * k) / steps;
-        const y = Math.min(yRange[1], this.curve.at(x));
+        const y = this.curve.at(x);
         points.push(`${toX(x).toFixed(1)},${toY(y).toFixed(1)}`);
       }
       add(`<polyline class="curva" points="${points.join(' ')}" fill="none" style="stroke:${palette.curve}" stroke-width="${Math.max(2, radius / 2)}"/>`);

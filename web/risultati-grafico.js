@@ -253,24 +253,27 @@ export class PointChart {
     return low;
   }
 
-  async point(index, { announce = true } = {}) {
+  // Shows point `index`: its ring, its texts in the line under the graph (announced) and, for a
+  // mouse, beside the pointer; a finger would hide the tip, and the line is in sight below.
+  async point(index, { announce = true, tip = false } = {}) {
     if (index < 0 || index >= this.xs.length) return;
     this.current = index;
     this.ring();
     const text = await this.texts(index);
     if (this.current !== index) return;
     this.tip.textContent = text;
-    this.tip.hidden = false;
-    if (this.frame && Number.isFinite(this.xs[index])) {
+    this.tip.hidden = !tip;
+    if (tip && this.frame && Number.isFinite(this.xs[index])) {
       const x = this.frame.toX(this.xs[index]);
       const y = this.frame.toY(this.ys[index]);
-      // Beside the point, on the side with more room, clear of its ring.
+      // Above the point and clear of its ring; below it where there is no room above.
       const width = this.box.clientWidth;
       const tip = this.tip.getBoundingClientRect();
-      const gap = 24;
-      const left = x + gap + tip.width <= width ? x + gap : Math.max(0, x - gap - tip.width);
+      const gap = 18;
+      const left = Math.max(0, Math.min(x - tip.width / 2, width - tip.width));
+      const top = y - gap - tip.height >= 0 ? y - gap - tip.height : y + gap;
       this.tip.style.left = `${left}px`;
-      this.tip.style.top = `${Math.max(0, Math.min(y - tip.height / 2, this.box.clientHeight - tip.height))}px`;
+      this.tip.style.top = `${top}px`;
     }
     if (announce) this.spoken.textContent = text;
   }
@@ -288,16 +291,20 @@ export class PointChart {
       return this.nearest(this.frame.fromX(event.clientX - bounds.left));
     };
     this.box.addEventListener('pointermove', (event) => {
-      if (event.pointerType === 'mouse') this.point(pointAt(event), { announce: false });
+      if (event.pointerType === 'mouse') this.point(pointAt(event), { announce: false, tip: true });
     });
     this.box.addEventListener('pointerleave', () => {
       this.tip.hidden = true;
+    });
+    let pointer = 'mouse';
+    this.box.addEventListener('pointerdown', (event) => {
+      pointer = event.pointerType;
     });
     this.box.addEventListener('click', (event) => {
       const index = pointAt(event);
       if (index < 0) return;
       this.chosen = index;
-      this.point(index);
+      this.point(index, { tip: pointer === 'mouse' });
       this.onChoose?.(index);
     });
     this.box.addEventListener('keydown', (event) => {
@@ -310,6 +317,7 @@ export class PointChart {
       };
       if (event.key in moves) {
         event.preventDefault();
+        this.tip.hidden = true;
         this.point(Math.min(last, Math.max(0, at < 0 && event.key.startsWith('Arrow') ? 0 : moves[event.key])));
       } else if ((event.key === 'Enter' || event.key === ' ') && at >= 0) {
         event.preventDefault();

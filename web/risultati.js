@@ -112,6 +112,9 @@ export class ResultsView {
       this.root.scrollTop += latest.getBoundingClientRect().top - this.root.getBoundingClientRect().top;
     }
     this.root.dataset.pronto = String(ticket);
+    const title = latest?.querySelector('h3, h2')?.textContent;
+    this.root.querySelector('.risultati-stato').textContent =
+      `Risultati aggiornati${title ? `: ${title}` : ''} (${new Date().toLocaleTimeString('it-IT')})`;
     const resultsTab = this.tabs.find((tab) => tab.getAttribute('aria-controls') === this.root.id);
     if (resultsTab && resultsTab.getAttribute('aria-selected') !== 'true') resultsTab.classList.add('nuovo');
   }

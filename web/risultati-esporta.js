@@ -2,6 +2,8 @@
 // that saves a file (the program's own bytes for a CSV), the graph's PNG and SVG, a section.
 import { download } from './save.js';
 
+let nextTable = 0;
+
 // A count as Italian writes it: 1.000, 4.194.304.
 export function count(n) {
   return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
@@ -92,9 +94,14 @@ export function plainTable(caption, header, rows, { stacked = false } = {}) {
     }
     for (const part of [table.tHead, ...table.tBodies]) part.setAttribute('role', 'rowgroup');
   }
-  // Scrolled sideways on its own where the screen is narrower than the table.
+  // Scrolled sideways on its own where the screen is narrower than the table: a region that
+  // the keyboard reaches, named by the caption.
   const frame = document.createElement('div');
   frame.className = 'larga';
+  frame.tabIndex = 0;
+  frame.setAttribute('role', 'region');
+  table.caption.id = `tabella-semplice-${nextTable++}`;
+  frame.setAttribute('aria-labelledby', table.caption.id);
   frame.append(table);
   return frame;
 }

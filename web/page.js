@@ -4,6 +4,8 @@ import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
+// The results view beside the terminal.
+import { ResultsView } from './risultati.js';
 
 // The size of the console the programs were written for.
 const COLUMNS = 80;
@@ -39,6 +41,9 @@ const fit = () => fitTerminal(terminal, frame);
 fit();
 window.addEventListener('resize', fit);
 document.fonts?.ready.then(fit);
+
+const results = new ResultsView(document.getElementById('risultati'),
+  document.getElementById('schede'), fit);
 
 const overlay = document.getElementById('schermo-grafico');
 const canvas = document.getElementById('grafico');
@@ -76,6 +81,7 @@ const probe = query.has('prova') ? {
     return lines.join('\n');
   },
   text: () => terminalText(terminal),
+  results,
 } : null;
 if (probe) window.pagina = probe;
 
@@ -131,6 +137,7 @@ function start(program) {
   if (shared) worker.postMessage({ program, memory: channel.memory });
   else worker.postMessage({ program, port: channel.remote }, [channel.remote]);
   run = current;
+  results.start(program);
   showKeyWait(current, false);
   if (!saidMode) {
     statusLine.textContent += ` (${WITHOUT_SHARED_MEMORY})`;
@@ -194,6 +201,11 @@ function receive(current, message) {
       break;
     case 'closeGraph':
       if (current === run) hideGraph();
+      break;
+    case 'results':
+    case 'resultsDiscard':
+    case 'resultsDone':
+      if (current === run) results.receive(message);
       break;
     case 'exit':
       ended(current, message.status, message.reason);

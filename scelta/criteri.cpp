@@ -6,11 +6,6 @@
 
 namespace {
 
-// Better or equal: every scan keeps the later of two equal values.
-bool meglio(float nuovo, float migliore, Problema problema) {
-  return problema == Problema::massimo ? nuovo >= migliore : nuovo <= migliore;
-}
-
 // The worst payoff of one alternative: the smallest in a problem of maximum, the largest
 // in a problem of minimum.
 float peggiore(const std::array<float, 50>* matrix, int16_t numEve, int16_t i, Problema problema) {

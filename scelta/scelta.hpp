@@ -25,6 +25,12 @@ struct Scelta {
 // Choice 2 judges large values best, choice 3 small ones.
 enum class Problema { massimo, minimo };
 
+// Better or equal: every scan for a best value replaces its best on an equal value, so that
+// of equal values the later alternative wins. Floats compare exactly as doubles.
+inline bool meglio(double nuovo, double migliore, Problema problema) {
+  return problema == Problema::massimo ? nuovo >= migliore : nuovo <= migliore;
+}
+
 // The menu loop until the user leaves or the input ends (output that cannot be written
 // ends it too); then the console is closed and the exit status returned.
 int runScelta(Console& console);

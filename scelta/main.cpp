@@ -1,11 +1,14 @@
 // The decision program's entry point: it opens the process console, answers its command
-// line or runs the menu.
+// line or runs the menu with its record.
+#include "recorded_run.hpp"
 #include "scelta.hpp"
 #include "terminal.hpp"
 #include "uso.hpp"
 
 int main(int argc, char** argv) {
   const auto console = openTerminalConsole();
-  if (const auto status = answerCommandLine(argc, argv, kUsoScelta, *console)) return *status;
-  return runScelta(*console);
+  const CommandLine line = answerCommandLine(argc, argv, kUsoScelta, *console);
+  if (line.status) return *line.status;
+  return runRecorded(*console, line.record, kUsoScelta.name,
+                     [](Console& c, ResultsSink* results) { return runScelta(c, results); });
 }

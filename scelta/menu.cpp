@@ -18,7 +18,7 @@ void writeMenu(Console& console) {
 }
 
 // Runs the menu until choice 4.
-void menuLoop(Console& console, Scelta& scelta) {
+void menuLoop(Console& console, Scelta& scelta, ResultsSink* /*results*/) {
   for (;;) {
     writeMenu(console);
     const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 4);
@@ -48,7 +48,7 @@ void menuLoop(Console& console, Scelta& scelta) {
 
 }  // namespace
 
-int runScelta(Console& console) {
+int runScelta(Console& console, ResultsSink* results) {
   Scelta scelta;
-  return runMenu(console, kUsoScelta.name, [&] { menuLoop(console, scelta); });
+  return runMenu(console, kUsoScelta.name, [&] { menuLoop(console, scelta, results); });
 }

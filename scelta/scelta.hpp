@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console.hpp"
+#include "results_sink.hpp"
 
 // All data of one run of the program, alive from start to end. Only the leading numEve
 // events and numAlt alternatives are ever read.
@@ -32,8 +33,9 @@ inline bool meglio(double nuovo, double migliore, Problema problema) {
 }
 
 // The menu loop until the user leaves or the input ends (output that cannot be written
-// ends it too); then the console is closed and the exit status returned.
-int runScelta(Console& console);
+// ends it too); then the console is closed and the exit status returned. The results go to
+// `results` beside the dialogue (none: no record).
+int runScelta(Console& console, ResultsSink* results = nullptr);
 
 // Choice 1: the counts, the probabilities and the payoffs, then the statistics and listing.
 int16_t insEve(Console& console);

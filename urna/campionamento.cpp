@@ -11,6 +11,7 @@
 #include "enumeratori.hpp"
 #include "format.hpp"
 #include "frequenze.hpp"
+#include "registro.hpp"
 #include "statistiche.hpp"
 
 namespace campioni {
@@ -45,27 +46,15 @@ void avanza(Avanzamento& a, double quanto) {
 
 // Up to 900 samples: the lists, step by step, with the variance loop when asked.
 void elenco(Urna& u, bool conRipetizione) {
-  const auto comb = u.comb;
-  const int16_t n = u.n;
-  const int16_t N = u.m;
-  if (conRipetizione) {
-    u.vet.assign(n, u.pop[0]);
-    u.media = u.pop[0];
-  } else {
-    u.vet.assign(u.pop.begin(), u.pop.begin() + n);
-    u.media = mediaStretta(u.vet.data(), n);
-  }
-  u.medie.assign(comb, 0.0f);
-  if (conRipetizione) u.var.assign(comb, 0.0f);
-  for (int32_t i = 0; i < comb; ++i) {
-    if (i > 0) (conRipetizione ? funz : funzB)(u.vet.data(), u.pop.data(), n, u.media, N);
-    u.medie[i] = u.media;
-    if (!conRipetizione) continue;
-    u.var[i] = 0;
-    for (int16_t s = 0; s < n; ++s) {
-      u.var[i] = narrow(termineVarianza(u.vet[s], u.media, n) + double{u.var[i]});
-    }
-  }
+  u.medie.assign(u.comb, 0.0f);
+  if (conRipetizione) u.var.assign(u.comb, 0.0f);
+  size_t i = 0;
+  perCampioni(u.pop.data(), u.m, u.n, conRipetizione, u.comb, u.vet, u.media,
+              [&](const float*, float media, float varianza) {
+                u.medie[i] = media;
+                if (conRipetizione) u.var[i] = varianza;
+                ++i;
+              });
 }
 
 // The last sample of an enumeration, left in vet as funz or funzB would leave it.
@@ -228,11 +217,12 @@ bool calcolaEScrivi(Console& console, Urna& urna, bool conRipetizione) {
 
 }  // namespace campioni
 
-void bernoulli(Console& console, Urna& urna) {
+void bernoulli(Console& console, Urna& urna, ResultsSink* results) {
   if (!campioni::calcolaEScrivi(console, urna, true)) return;
   console.write("\n\nPremi un pulsante per visualizzare le varianze con le relative frequenze\n");
   waitKey(console);
   campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2);
+  if (results != nullptr) campioni::registraCampionamento(*results, urna, true);
   // Only the means table is wanted from here on (by the graph): the next choice starts with
   // the variances' storage given back.
   Tabella().swap(urna.matrix2);
@@ -242,8 +232,9 @@ void bernoulli(Console& console, Urna& urna) {
   waitKey(console);
 }
 
-void blocco(Console& console, Urna& urna) {
+void blocco(Console& console, Urna& urna, ResultsSink* results) {
   if (!campioni::calcolaEScrivi(console, urna, false)) return;
+  if (results != nullptr) campioni::registraCampionamento(*results, urna, false);
   waitKey(console);
   urna.ins = 2;
   waitKey(console);

@@ -28,7 +28,7 @@ void refuseNoValues(Console& console) {
 }
 
 // Runs the menu until choice 5.
-void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
+void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen, ResultsSink* results) {
   for (;;) {
     writeMenu(console);
     const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 5);
@@ -36,14 +36,14 @@ void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
     const int16_t menu = *choice;
     switch (menu) {
       case 1:
-        inserisci(console, urna);
+        inserisci(console, urna, results);
         break;
       case 2:
         console.write("\n\tCampionamento bernulliano");
         if (urna.ins < 1) {
           refuseNoValues(console);
         } else {
-          bernoulli(console, urna);
+          bernoulli(console, urna, results);
         }
         break;
       case 3:
@@ -51,7 +51,7 @@ void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen) {
         if (urna.ins < 1) {
           refuseNoValues(console);
         } else {
-          blocco(console, urna);
+          blocco(console, urna, results);
         }
         break;
       case 4:
@@ -77,7 +77,7 @@ int runUrna(Console& console) {
   return runUrna(console, noScreen);
 }
 
-int runUrna(Console& console, const ScreenOpener& openScreen) {
+int runUrna(Console& console, const ScreenOpener& openScreen, ResultsSink* results) {
   Urna urna;
-  return runMenu(console, kUsoUrna.name, [&] { menuLoop(console, urna, openScreen); });
+  return runMenu(console, kUsoUrna.name, [&] { menuLoop(console, urna, openScreen, results); });
 }

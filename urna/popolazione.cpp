@@ -4,6 +4,7 @@
 
 #include "entry.hpp"
 #include "format.hpp"
+#include "registro.hpp"
 #include "statistiche.hpp"
 #include "urna.hpp"
 
@@ -63,7 +64,7 @@ void ordina(float* pop2, int16_t m) {
   for (int16_t i = 0; i < m; ++i) pop2[i] = pop[i];
 }
 
-void inserisci(Console& console, Urna& urna) {
+void inserisci(Console& console, Urna& urna, ResultsSink* results) {
   urna.uM = 0;
   urna.vM = 0;
   urna.m = insM(console);
@@ -77,6 +78,7 @@ void inserisci(Console& console, Urna& urna) {
   urna.uM = campioni::mediaStretta(urna.pop.data(), urna.m);
   urna.vM = campioni::scartoStretto(urna.pop.data(), urna.m, urna.uM);
   console.write(testoPopolazione(urna));
+  if (results != nullptr) campioni::registraPopolazione(*results, urna);
   waitKey(console);
 }
 

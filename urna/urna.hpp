@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "results_sink.hpp"
 #include "screen.hpp"
 
 // All data of one run of the program, alive from start to end.
@@ -42,9 +43,9 @@ struct Urna {
 // The menu loop until the user leaves or the input ends (output that cannot be written
 // ends it too); then the console is closed and the exit status returned.
 int runUrna(Console& console);
-// The same, drawing the graph on the screens that openScreen gives; the first form has no
-// graphics screen.
-int runUrna(Console& console, const ScreenOpener& openScreen);
+// The same, drawing the graph on the screens that openScreen gives, and the results going to
+// `results` beside the dialogue (none: no record); the first form has neither.
+int runUrna(Console& console, const ScreenOpener& openScreen, ResultsSink* results = nullptr);
 
 // Choice 1: population entry.
 int16_t insM(Console& console);
@@ -54,15 +55,17 @@ float insval(Console& console, int16_t gamma, const float* pop);
 int16_t ctrlINS(int16_t gamma, const float* pop2, float dato);
 int16_t insN(Console& console, int16_t m);
 void ordina(float* pop2, int16_t m);
-void inserisci(Console& console, Urna& urna);
+// The results go to `results` beside the dialogue (none: no record), here and in the choices
+// below.
+void inserisci(Console& console, Urna& urna, ResultsSink* results = nullptr);
 // The population as choice 1 lists it, with its mean and variance: choices 2 and 3 print the
 // same block above their results.
 std::string testoPopolazione(const Urna& urna);
 
 // Choices 2 (with replacement, "bernoulliano") and 3 (without, "in blocco"), run once the
 // menu has checked the state.
-void bernoulli(Console& console, Urna& urna);
-void blocco(Console& console, Urna& urna);
+void bernoulli(Console& console, Urna& urna, ResultsSink* results = nullptr);
+void blocco(Console& console, Urna& urna, ResultsSink* results = nullptr);
 
 // Choice 2's step to the next sample with replacement (odometer order over the ranks).
 float assegnaVal(const float* vet, int16_t pos, const float* pop, int16_t N);

@@ -10,6 +10,10 @@
 //   columns(), rows()   the terminal's size
 //   keyMode(on)         the program waits for one key: no echo, no line editing
 //   showGraph(rgba, width, height), closeGraph()   the graphics screen (urna)
+//   results(name, bytes, last), resultsDiscard(name), resultsDone()
+//                       the program's record of its results: a file's chunks in order (the
+//                       last, possibly empty, says so), a file no longer true, and the end of
+//                       a choice's files. A host without them (the node runner) gets none.
 'use strict';
 
 importScripts('channel.js');
@@ -20,6 +24,8 @@ onmessage = (event) => {
   const { program, memory } = event.data;
   if (!(program in factories)) throw new Error(`no program ${program}`);
   const channel = new InputChannel(memory);
+  // The chunks of each file still being written; a whole file goes to the page as one Blob.
+  const chunks = new Map();
   importScripts(`${program}.js`);
   self[factories[program]]({
     host: {
@@ -44,6 +50,19 @@ onmessage = (event) => {
       showGraph: (rgba, width, height) =>
         postMessage({ type: 'graph', rgba, width, height }, [rgba.buffer]),
       closeGraph: () => postMessage({ type: 'closeGraph' }),
+      results: (name, bytes, last) => {
+        if (!chunks.has(name)) chunks.set(name, []);
+        if (bytes.length > 0) chunks.get(name).push(bytes);
+        if (!last) return;
+        const blob = new Blob(chunks.get(name), { type: 'text/csv;charset=utf-8' });
+        chunks.delete(name);
+        postMessage({ type: 'results', name, blob });
+      },
+      resultsDiscard: (name) => {
+        chunks.delete(name);
+        postMessage({ type: 'resultsDiscard', name });
+      },
+      resultsDone: () => postMessage({ type: 'resultsDone' }),
     },
     onExit: (status) => postMessage({ type: 'exit', status }),
     onAbort: (reason) => postMessage({ type: 'exit', status: -1, reason: String(reason) }),

@@ -2,6 +2,7 @@
 // named by each of the three criteria, for a problem of maximum or of minimum.
 #include "entry.hpp"
 #include "format.hpp"
+#include "registro.hpp"
 #include "scelta.hpp"
 
 namespace {
@@ -78,7 +79,7 @@ float livello(Console& console) {
   }
 }
 
-void criteri(Console& console, Scelta& scelta, Problema problema) {
+Scelte criteri(Console& console, Scelta& scelta, Problema problema, Registro* registro) {
   const int16_t salva = primoCriterio(scelta.medie.data(), scelta.numAlt, problema);
   scelta.n = livello(console);
   console.clearScreen();
@@ -99,5 +100,8 @@ void criteri(Console& console, Scelta& scelta, Problema problema) {
   }
   console.write("\n\nPer il terzo criterio di scelta : Alternativa ");
   console.write(formatInt(salva3 + 1));
+  const Scelte scelte{salva, salva2, salva3};
+  if (registro != nullptr) registraCriteri(*registro, scelta, problema, scelte);
   waitKey(console);
+  return scelte;
 }

@@ -37,16 +37,20 @@ inline bool meglio(double nuovo, double migliore, Problema problema) {
 // `results` beside the dialogue (none: no record).
 int runScelta(Console& console, ResultsSink* results = nullptr);
 
+// The results record beside the dialogue (registro.hpp); the steps are given none when no
+// record is taken.
+struct Registro;
+
 // Choice 1: the counts, the probabilities and the payoffs, then the statistics and listing.
 int16_t insEve(Console& console);
 int16_t insAlt(Console& console);
 void insval(Console& console, int16_t numEve, float* eventi);
 void insval2(Console& console, int16_t numEve, int16_t numAlt, std::array<float, 50>* alter);
-void inserisci(Console& console, Scelta& scelta);
+void inserisci(Console& console, Scelta& scelta, Registro* registro = nullptr);
 
 // Expected values and standard deviations of every alternative, then their listing.
 void statistiche(Scelta& scelta);
-void elenco(Console& console, const Scelta& scelta);
+void elenco(Console& console, const Scelta& scelta, Registro* registro = nullptr);
 
 // Choices 2 and 3: the risk level and the three criteria; indices count from 0, and
 // secondoCriterio gives -1 when no alternative is admissible.
@@ -56,4 +60,9 @@ int16_t secondoCriterio(const float* medie, const float* scarti, int16_t numAlt,
                         Problema problema);
 int16_t terzoCriterio(const std::array<float, 50>* matrix, int16_t numEve, int16_t numAlt,
                       Problema problema);
-void criteri(Console& console, Scelta& scelta, Problema problema);
+// The three alternatives the results screen named, from 0; secondo is -1 for none.
+struct Scelte {
+  int16_t primo, secondo, terzo;
+};
+// The record, when given, is written before the last key wait, while the results are shown.
+Scelte criteri(Console& console, Scelta& scelta, Problema problema, Registro* registro = nullptr);

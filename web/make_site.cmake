@@ -21,6 +21,9 @@ file(COPY ${web}/index.html ${web}/style.css ${web}/page.js ${web}/tty.js ${web}
           ${web}/.htaccess
           ${PROGRAMS}/urna.js ${PROGRAMS}/urna.wasm ${PROGRAMS}/scelta.js ${PROGRAMS}/scelta.wasm
      DESTINATION ${SITE})
+# The results view: its framework, the programs' panels and its look, whatever their number.
+file(GLOB view_files ${web}/risultati*.js ${web}/risultati*.css)
+file(COPY ${view_files} DESTINATION ${SITE})
 file(COPY ${xterm}/lib/xterm.js ${xterm}/css/xterm.css DESTINATION ${SITE}/xterm)
 
 foreach(program urna scelta)

@@ -2,6 +2,7 @@
 // discipline, and shows urna's graph on the canvas until a key or a click ends it.
 import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
+import { ResultsView } from './risultati.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
 
@@ -40,6 +41,9 @@ fit();
 window.addEventListener('resize', fit);
 document.fonts?.ready.then(fit);
 
+const results = new ResultsView(document.getElementById('risultati'),
+  document.getElementById('schede'), fit);
+
 const overlay = document.getElementById('schermo-grafico');
 const canvas = document.getElementById('grafico');
 const statusLine = document.getElementById('stato');
@@ -76,6 +80,7 @@ const probe = query.has('prova') ? {
     return lines.join('\n');
   },
   text: () => terminalText(terminal),
+  results,
 } : null;
 if (probe) window.pagina = probe;
 
@@ -98,6 +103,7 @@ function start(program) {
   if (run) close(run);
   hideGraph();
   terminal.reset();
+  results.start(program);
   const channel = InputChannel.create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
   const current = { program, worker, channel, ended: false };
@@ -169,6 +175,11 @@ function receive(current, message) {
       break;
     case 'closeGraph':
       if (current === run) hideGraph();
+      break;
+    case 'results':
+    case 'resultsDiscard':
+    case 'resultsDone':
+      if (current === run) results.receive(message);
       break;
     case 'exit':
       ended(current, message.status, message.reason);

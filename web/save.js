@@ -20,7 +20,7 @@ export function fileName(program, extension, date = new Date()) {
   return `${program}-${day}-${time}.${extension}`;
 }
 
-function download(blob, name) {
+export function download(blob, name) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
   link.download = name;

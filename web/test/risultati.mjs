@@ -1,0 +1,239 @@
+// The results view in headless Chromium: it shows a run's tables, its graph's axes carry
+// numbers, a tap on a point filters the samples and a sample marks its point, what it saves is
+// the program's own CSV (parsed back: `;`, decimal comma) and a PNG and an SVG of the graph, the
+// phone's tab works by touch, and a table of millions of rows leaves the page responsive.
+// Usage: node --test web/test/risultati.mjs   (SITE, CHROMIUM: as in browser.mjs)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { devices } from 'playwright-core';
+
+import { openProgram, skip, startBrowser } from './browser.mjs';
+
+const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'urna');
+
+let site;
+before(async () => {
+  if (!skip) site = await startBrowser();
+});
+after(async () => site?.close());
+
+// The files of 1 2 3 4 with n = 2, handed to the view as the worker hands them.
+async function feed(page, folder = fixtures) {
+  const files = fs.readdirSync(folder).map((name) => [name, [...fs.readFileSync(path.join(folder, name))]]);
+  await page.evaluate((files) => {
+    for (const [name, bytes] of files) {
+      window.pagina.results.receive({ type: 'results', name, blob: new Blob([new Uint8Array(bytes)]) });
+    }
+    window.pagina.results.receive({ type: 'resultsDone' });
+  }, files);
+  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
+}
+
+// A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.
+function csvRows(bytes) {
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'a byte-order mark');
+  const text = bytes.subarray(3).toString('utf8');
+  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text), 'CRLF line ends');
+  return text.slice(0, -2).split('\r\n').map((line) => line.split(';'));
+}
+
+// The rows of a table in the document, header cells included.
+const tableRows = (locator) => locator.evaluate((table) =>
+  [...table.querySelectorAll('tr:not(.spazio)')].map((row) => [...row.cells].map((cell) => cell.textContent)));
+
+const run = (page, key) => page.locator(`[data-prova="${key}"]`);
+
+test('the view shows a run\'s statistics and tables, its graph\'s axes numbered', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  await feed(page);
+  const withRepetition = run(page, 'con-ripetizione');
+  const stats = await tableRows(withRepetition.locator('table.semplice'));
+  assert.deepEqual(stats[0], ['Grandezza', 'Programma', 'Teoria', 'Differenza']);
+  assert.deepEqual(stats.find((row) => row[0] === 'varianza delle medie').slice(1, 3), ['0,625', '0,625']);
+  assert.match(await withRepetition.textContent(), /precisione singola \(circa 7 cifre significative\)/);
+  const means = await tableRows(withRepetition.locator('.tabella table').first());
+  assert.deepEqual(means.slice(0, 5), [
+    ['Valore', 'Frequenza', 'Frequenza relativa', 'Frequenza cumulata'],
+    ['1', '1', '0,0625', '1'], ['1,5', '2', '0,125', '3'], ['2', '3', '0,1875', '6'], ['2,5', '4', '0,25', '10']]);
+  assert.equal(await withRepetition.locator('caption').first().count(), 1);
+  const axis = (name) => withRepetition.locator(`.grafico-area svg text.${name}`).allTextContents();
+  // Round, evenly spaced ticks over the data's own range: the means 1 to 4, frequencies 0 to 4.
+  const numbers = async (name) => (await axis(name)).map((text) => Number(text.replace(',', '.')));
+  const even = (values) => values.every((v, i) => i < 2 || Math.abs(v - 2 * values[i - 1] + values[i - 2]) < 1e-9);
+  const xs = await numbers('asse-x');
+  assert.ok(xs[0] === 1 && xs.at(-1) === 4 && even(xs), `x ticks ${xs}`);
+  const ys = await numbers('asse-y');
+  assert.ok(ys[0] === 0 && ys.at(-1) === 4 && even(ys), `y ticks ${ys}`);
+  const labels = await withRepetition.locator('.grafico-area svg text').allTextContents();
+  for (const label of ['media del campione', 'frequenza']) assert.ok(labels.includes(label), label);
+  // Both runs, each with its own graph.
+  assert.equal(await page.locator('.grafico-area svg').count(), 2);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a point of the graph filters the samples, a sample marks its point, the keys read the points', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  await feed(page);
+  const part = run(page, 'con-ripetizione');
+  const chart = part.locator('.grafico-area');
+  await chart.scrollIntoViewIfNeeded();
+  // The point of 2,5: the middle of the x axis's data range.
+  const box = await chart.boundingBox();
+  const x = await chart.evaluate((area) => {
+    const ticks = [...area.querySelectorAll('svg text.asse-x')];
+    const at = (label) => Number(ticks.find((t) => t.textContent === label).getAttribute('x'));
+    return (at('2') + at('3')) / 2;
+  });
+  await page.mouse.click(box.x + x, box.y + box.height / 2);
+  const samples = part.locator('.campioni table');
+  await part.locator('.campioni .filtro:has-text("Campioni con media 2,5: 4")').waitFor();
+  const listed = await tableRows(samples);
+  assert.deepEqual(listed.slice(1).map((row) => row.slice(1)),
+    [['1', '4', '2,5', '2,25'], ['2', '3', '2,5', '0,25'], ['3', '2', '2,5', '0,25'], ['4', '1', '2,5', '2,25']]);
+  assert.match(await part.locator('.grafico-annuncio').textContent(), /Media 2,5: frequenza 4, probabilità 0,25/);
+  // All again, then the first sample (1 1) marks the point of 1.
+  await part.getByRole('button', { name: 'Mostra tutti' }).click();
+  await part.getByRole('button', { name: /^Campione 1:/ }).click();
+  await page.waitForFunction(() => document.querySelector('[data-prova="con-ripetizione"] .grafico-annuncio')
+    .textContent.startsWith('Media 1:'));
+  assert.equal(await chart.locator('circle.scelto').getAttribute('visibility'), 'visible');
+  // The arrow keys move to the next point and say it.
+  await chart.focus();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(() => document.querySelector('[data-prova="con-ripetizione"] .grafico-annuncio')
+    .textContent.startsWith('Media 1,5: frequenza 2'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the downloads: the program\'s CSV bytes, a PNG of 1600 pixels and an SVG', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  await feed(page);
+  const part = run(page, 'con-ripetizione');
+  const save = async (name) => {
+    const [file] = await Promise.all([page.waitForEvent('download'), part.getByRole('button', { name }).click()]);
+    return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
+  };
+  const csv = await save('Scarica CSV: tabella delle medie');
+  assert.equal(csv.name, 'medie-con-ripetizione.csv');
+  assert.deepEqual(csv.bytes, fs.readFileSync(path.join(fixtures, csv.name)));
+  // Parsed back, it is the table the view shows.
+  const shown = await tableRows(part.locator('.tabella table').first());
+  assert.deepEqual(csvRows(csv.bytes).map((row) => row.join('|')),
+    shown.map((row) => row.join('|')).map((row, i) => (i === 0 ? row.toLowerCase() : row)));
+  const samples = await save('Scarica CSV: i campioni');
+  assert.equal(csvRows(samples.bytes).length, 17);
+
+  const png = await save('Scarica grafico (PNG)');
+  assert.match(png.name, /\.png$/);
+  assert.deepEqual([...png.bytes.subarray(1, 4)], [...Buffer.from('PNG')]);
+  assert.ok(png.bytes.readUInt32BE(16) >= 1600, `a PNG ${png.bytes.readUInt32BE(16)} pixels wide`);
+  const svg = await save('Scarica grafico (SVG)');
+  const svgText = svg.bytes.toString('utf8');
+  assert.match(svgText, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  assert.match(svgText, />media del campione</);
+  assert.ok(!svgText.includes('var('), 'the file\'s colours are its own');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a phone the results are a tab, reached by touch', { skip }, async () => {
+  const context = await site.browser.newContext(devices['Pixel 7']);
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  assert.equal(await page.isVisible('#terminale'), true);
+  assert.equal(await page.isVisible('#risultati'), false);
+  await feed(page);
+  assert.match(await page.getAttribute('#scheda-risultati', 'class'), /nuovo/, 'the tab says there is news');
+  await page.tap('#scheda-risultati');
+  assert.equal(await page.isVisible('#risultati'), true);
+  assert.equal(await page.isVisible('#terminale'), false);
+  assert.equal(await page.getAttribute('#scheda-risultati', 'aria-selected'), 'true');
+  // The table scrolls by itself, not the page, and stays a table.
+  assert.ok(await page.locator('#risultati .tabella table caption').first().isVisible());
+  await page.tap('#scheda-terminale');
+  assert.equal(await page.isVisible('#terminale'), true);
+  // The terminal fitted again to the width it has back.
+  const width = await page.evaluate(() => document.querySelector('#terminale .xterm-screen').offsetWidth);
+  assert.ok(width > 300, `the terminal ${width} pixels wide`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A run of 2^22 samples whose means table has `rows` distinct values, as the program writes it;
+// made in a worker of the page, so that the page's own thread only receives the files.
+function largeRun(rows) {
+  const samples = 4194304;
+  const pieces = ['\ufeffvalore;frequenza;frequenza relativa;frequenza cumulata\r\n'];
+  let cumulative = 0;
+  for (let i = 0; i < rows; ++i) {
+    const frequency = 1 + (i % 3);
+    cumulative += frequency;
+    pieces.push(`${(-50 + i / 10000).toFixed(6).replace('.', ',')};${frequency};` +
+      `${(frequency / samples).toExponential(6).replace('.', ',')};${cumulative}\r\n`);
+  }
+  const statistics = '\ufeffgrandezza;programma;teoria;differenza\r\nN;500;500;0\r\nn;2;2;0\r\n' +
+    `numero di campioni;${samples};${samples};0\r\nmedia delle medie;0;0;0\r\n` +
+    'varianza delle medie;208,25;208,25;0\r\n';
+  const list = ['\ufeffcampione;x1;x2;media\r\n'];
+  for (let i = 1; i <= 1000; ++i) list.push(`${i};-50;${-50 + i};${String((-100 + i) / 2).replace('.', ',')}\r\n`);
+  postMessage([
+    ['medie-senza-ripetizione.csv', new Blob(pieces)],
+    ['statistiche-senza-ripetizione.csv', new Blob([statistics])],
+    ['campioni-senza-ripetizione.csv', new Blob(list)],
+  ]);
+}
+
+test('a table of three million rows leaves the page responsive (no task over 200 ms)', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  await context.addInitScript(() => {
+    window.lunghi = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.lunghi.push(Math.round(entry.duration));
+    }).observe({ type: 'longtask' });
+  });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  await page.evaluate(() => { window.lunghi.length = 0; });
+  await page.evaluate(async (code) => {
+    const maker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    const files = await new Promise((resolve) => { maker.onmessage = (event) => resolve(event.data); });
+    maker.terminate();
+    const view = window.pagina.results;
+    for (const [name, blob] of files) view.receive({ type: 'results', name, blob });
+    view.receive({ type: 'resultsDone' });
+  }, `(${largeRun})(3000000)`);
+  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached', timeout: 60000 });
+  const part = run(page, 'senza-ripetizione');
+  const table = part.locator('.tabella').first();
+  assert.match(await table.locator('caption').textContent(), /3\.000\.000 valori distinti/);
+  // Only the rows in sight are in the document.
+  assert.ok(await table.locator('tbody tr').count() < 100);
+  // Scrolled to the middle, then a value searched near the end: the rows there are shown.
+  await table.locator('.scorri').evaluate((scroller) => { scroller.scrollTop = scroller.scrollHeight / 2; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-prova] .tabella tbody th')]
+    .some((cell) => Math.abs(Number(cell.textContent.replace(',', '.')) - 100) < 5));
+  await table.getByLabel('Cerca un valore').fill('249,9');
+  await table.getByRole('button', { name: 'Cerca' }).click();
+  await table.locator('.trovato:has-text("Trovato: 249,900000, riga 2.999.001 di 3.000.000")').waitFor();
+  assert.equal(await table.locator('tr.scelta th').textContent(), '249,900000');
+  // The graph: one mark per pixel column at most; the point under the pointer still exact.
+  const chart = part.locator('.grafico-area');
+  const marks = await chart.evaluate((area) => area.querySelector('path.punti').getAttribute('d').split('M').length - 1);
+  const box = await chart.boundingBox();
+  assert.ok(marks > 100 && marks <= box.width, `${marks} marks in ${box.width} pixels`);
+  await chart.hover();
+  await chart.press('End');
+  await part.locator('.grafico-annuncio:has-text("Media 249,999900: frequenza 3")').waitFor();
+  assert.match(await part.textContent(), /I campioni sono 4\.194\.304: qui sono elencati i primi 1\.000\./);
+  const long = await page.evaluate(() => window.lunghi);
+  assert.ok(long.every((duration) => duration <= 200), `tasks of ${long} ms`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

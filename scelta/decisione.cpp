@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -57,6 +57,18 @@ int16_t vincitore(const std::vector<Retta>& rette, const Posto& posto) {
 // The line's value at t, exact at both ends.
 double valoreIn(const Retta& r, double t) {
   return t * r.u + (1 - t) * r.v;
+}
+
+// A float's bits and back (not every standard library of ours has std::bit_cast).
+uint32_t bitsOf(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+float floatOf(uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // Whether the program's second criterion admits the alternative at the level.
@@ -147,12 +159,12 @@ float sogliaRischio(float media, float scarto) {
   const float minimo = std::numeric_limits<float>::denorm_min();
   if (ammessa(media, scarto, massimo)) return std::numeric_limits<float>::infinity();
   if (!ammessa(media, scarto, minimo)) return 0;
-  uint32_t dentro = std::bit_cast<uint32_t>(minimo), fuori = std::bit_cast<uint32_t>(massimo);
+  uint32_t dentro = bitsOf(minimo), fuori = bitsOf(massimo);
   while (fuori - dentro > 1) {
     const uint32_t mezzo = dentro + (fuori - dentro) / 2;
-    (ammessa(media, scarto, std::bit_cast<float>(mezzo)) ? dentro : fuori) = mezzo;
+    (ammessa(media, scarto, floatOf(mezzo)) ? dentro : fuori) = mezzo;
   }
-  return std::bit_cast<float>(dentro);
+  return floatOf(dentro);
 }
 
 // Between two consecutive thresholds the set of admitted alternatives stays the same, so the

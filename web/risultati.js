@@ -7,6 +7,7 @@
 // Each program's panel: a module whose default export is { title, render(area, files, run) }.
 const PANELS = {
   urna: './risultati-urna.js',
+  scelta: './risultati-scelta.js',
 };
 // A print holds this many rows of a table at most; the CSV files hold them all.
 const PRINTED_ROWS = 2000;

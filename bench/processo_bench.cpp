@@ -1,5 +1,6 @@
 // Speed of what surrounds the computation: a big table's rows printed to /dev/null on their
-// own, and a whole run of the program that only leaves, from start to exit.
+// own, the same choice's record written to /dev/null, and a whole run of the program that
+// only leaves, from start to exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +12,8 @@
 
 #include "campionamento.hpp"
 #include "frequenze.hpp"
+#include "registro.hpp"
+#include "results_sink.hpp"
 
 extern char** environ;
 
@@ -55,6 +58,29 @@ void BM_StampaTabella(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * u.num);
 }
 BENCHMARK(BM_StampaTabella)->Unit(benchmark::kMillisecond);
+
+// Every file of the record to /dev/null, as --esporta writes them.
+class RecordAlNulla final : public ResultsSink {
+ public:
+  RecordAlNulla() : fd_(open("/dev/null", O_WRONLY)) {}
+  ~RecordAlNulla() override { ::close(fd_); }
+  void begin(std::string_view) override {}
+  void add(std::string_view text) override {
+    if (::write(fd_, text.data(), text.size()) < 0) std::abort();
+  }
+  void end() override {}
+
+ private:
+  int fd_;
+};
+
+void BM_RegistraCampionamento(benchmark::State& state) {
+  const Urna& u = radici();
+  RecordAlNulla sink;
+  for (auto _ : state) campioni::registraCampionamento(sink, u, false);
+  state.SetItemsProcessed(state.iterations() * u.num);
+}
+BENCHMARK(BM_RegistraCampionamento)->Unit(benchmark::kMillisecond);
 
 // The program started with the menu choice 5 waiting on its input, its output to
 // /dev/null; the time runs to its exit.

@@ -14,6 +14,11 @@ namespace {
 
 constexpr size_t kPiece = size_t{1} << 16;  // a file goes to its sink in pieces of about this
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void commaForPoint(char* from, char* to) {
   std::replace(from, to, '.', ',');
 }
@@ -55,51 +60,65 @@ std::string exactDigits(uint64_t mantissa, int exponent) {
   return digits;
 }
 
-// The first `count` digits rounded half to even on the exact rest; true when the rounding
-// carried into a new leading digit (the digits are then "1" and zeros).
-bool roundTo(const std::string& digits, size_t count, std::string& kept) {
-  kept.assign(digits, 0, count);
-  if (digits.size() <= count) return false;
-  const char next = digits[count];
-  const bool restBeyond = digits.find_first_not_of('0', count + 1) != std::string::npos;
-  const bool up = next > '5' || (next == '5' && (restBeyond || (kept.back() - '0') % 2 == 1));
+// Significant digits and the power of ten of the first one, as text at `out`: plain for
+// powers from -5 to 15, else one digit, the point, the rest and the exponent. Trailing zeros
+// are dropped. Returns the end.
+char* layOut(char* out, const char* digits, size_t count, long power) {
+  while (count > 1 && digits[count - 1] == '0') --count;
+  const auto n = static_cast<long>(count);
+  if (power >= -5 && power <= 15) {
+    if (power < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      for (long i = -1; i > power; --i) *out++ = '0';
+      return std::copy(digits, digits + count, out);
+    }
+    if (n <= power + 1) {
+      out = std::copy(digits, digits + count, out);
+      for (long i = n; i <= power; ++i) *out++ = '0';
+      return out;
+    }
+    out = std::copy(digits, digits + power + 1, out);
+    *out++ = '.';
+    return std::copy(digits + power + 1, digits + count, out);
+  }
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + count, out);
+  }
+  *out++ = 'e';
+  *out++ = power < 0 ? '-' : '+';
+  const long magnitude = std::abs(power);
+  if (magnitude < 10) *out++ = '0';
+  return writeWhole(out, static_cast<uint64_t>(magnitude));
+}
+
+// Rounds the digits in place, half to even, to `count` of them, given the next digit and
+// whether anything beyond it is not zero; true when it carried into a new leading digit
+// (the digits are then "1" and zeros).
+bool roundInPlace(char* digits, size_t count, char next, bool restBeyond) {
+  const bool up = next > '5' || (next == '5' && (restBeyond || (digits[count - 1] - '0') % 2 == 1));
   if (!up) return false;
   for (size_t i = count; i-- > 0;) {
-    if (kept[i] != '9') {
-      ++kept[i];
+    if (digits[i] != '9') {
+      ++digits[i];
       return false;
     }
-    kept[i] = '0';
+    digits[i] = '0';
   }
-  kept.insert(kept.begin(), '1');
-  kept.pop_back();
+  digits[0] = '1';
   return true;
 }
 
-// Significant digits and the power of ten of the first one, as text: plain for powers
-// from -5 to 15, else one digit, the point, the rest and the exponent.
-std::string layOut(const std::string& kept, long power) {
-  std::string digits = kept;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const long count = static_cast<long>(digits.size());
-  std::string text;
-  if (power >= -5 && power <= 15) {
-    if (power < 0) {
-      text = "0." + std::string(static_cast<size_t>(-power - 1), '0') + digits;
-    } else if (count <= power + 1) {
-      text = digits + std::string(static_cast<size_t>(power + 1 - count), '0');
-    } else {
-      text = digits.substr(0, static_cast<size_t>(power + 1)) + "." +
-             digits.substr(static_cast<size_t>(power + 1));
-    }
-    return text;
-  }
-  text = digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
-  text += power < 0 ? "e-" : "e+";
-  const long magnitude = std::abs(power);
-  if (magnitude < 10) text += '0';
-  return text + std::to_string(magnitude);
+// The first `count` digits of an exact expansion rounded half to even; true when the rounding
+// carried into a new leading digit.
+bool roundTo(const std::string& digits, size_t count, std::string& kept) {
+  kept.assign(digits, 0, count);
+  kept.resize(count, '0');
+  if (digits.size() <= count) return false;
+  const bool restBeyond = digits.find_first_not_of('0', count + 1) != std::string::npos;
+  return roundInPlace(kept.data(), count, digits[count], restBeyond);
 }
 
 }  // namespace
@@ -135,17 +154,21 @@ char* writeCsvDouble(char* out, double value) {
   const long places = exponent >= 0 ? 0 : -exponent;
   const long first = static_cast<long>(digits.size()) - 1 - places;
   // The fewest significant digits that read back to the same double; 17 always do.
-  std::string text;
+  char text[kDoubleText];
+  char* end = text;
+  std::string kept;
   for (size_t count = 1; count <= 17; ++count) {
-    std::string kept;
     const long power = roundTo(digits, count, kept) ? first + 1 : first;
-    text = layOut(kept, power);
+    end = layOut(text, kept.data(), count, power);
     double back = 0;
-    if (decimalToDouble(text, back) && back == magnitude) break;
+    if (decimalToDouble(std::string_view(text, static_cast<size_t>(end - text)), back) &&
+        back == magnitude) {
+      break;
+    }
   }
-  std::memcpy(out, text.data(), text.size());
-  commaForPoint(out, out + text.size());
-  return out + text.size();
+  out = std::copy(text, end, out);
+  commaForPoint(out - (end - text), out);
+  return out;
 }
 
 char* writeCsvRatio(char* out, uint64_t part, uint64_t whole) {
@@ -160,18 +183,33 @@ char* writeCsvRatio(char* out, uint64_t part, uint64_t whole) {
     rest *= 10;
     --power;
   }
-  std::string digits;
-  for (int i = 0; i < 16; ++i) {
-    digits += static_cast<char>('0' + rest / whole);
-    rest = rest % whole * 10;
+  // The first digit, then fifteen after it: the fifteen kept and the one that rounds them.
+  char digits[16];
+  digits[0] = static_cast<char>('0' + rest / whole);
+  rest %= whole;
+  if (whole <= (uint64_t{1} << 24)) {
+    // Every count of the programs: twelve digits, then three, each in one division, as the
+    // rest times 10^12 still fits in 64 bits.
+    constexpr uint64_t kTwelve = 1000000000000;
+    uint64_t twelve = rest * kTwelve / whole;
+    rest = rest * kTwelve % whole;
+    uint64_t three = rest * 1000 / whole;
+    rest = rest * 1000 % whole;
+    for (int i = 15; i >= 13; --i, three /= 10) digits[i] = static_cast<char>('0' + three % 10);
+    for (int i = 11; i >= 1; i -= 2, twelve /= 100)
+      std::memcpy(digits + i, kPairs + 2 * (twelve % 100), 2);
+  } else {
+    for (int i = 1; i < 16; ++i) {
+      rest *= 10;
+      digits[i] = static_cast<char>('0' + rest / whole);
+      rest %= whole;
+    }
   }
-  if (rest != 0) digits += '1';  // an exact rest beyond the digits kept breaks a tie
-  std::string kept;
-  if (roundTo(digits, 15, kept)) ++power;
-  const std::string text = layOut(kept, power);
-  std::memcpy(out, text.data(), text.size());
-  commaForPoint(out, out + text.size());
-  return out + text.size();
+  if (roundInPlace(digits, 15, digits[15], rest != 0)) ++power;
+  char* const start = out;
+  out = layOut(out, digits, 15, power);
+  commaForPoint(start, out);
+  return out;
 }
 
 std::string csvDouble(double value) {
@@ -190,7 +228,11 @@ CsvFile::~CsvFile() {
 }
 
 void CsvFile::field(std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+  // A plain loop: the fields are short, and most are numbers.
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ';' || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain) {
     buffer_ += text;
     return;
   }

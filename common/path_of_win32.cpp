@@ -1,7 +1,8 @@
 // On Windows the bytes of argv are in the ANSI code page, which may not hold the name: the
 // path is read again from the process's own UTF-16 command line, at the same place.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include "arguments.hpp"
 

@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kClear = "\x1b[H\x1b[2J";
-const std::string kStatusLine = "2 per un argomento non previsto.\n";
+const std::string kStatusLine = "che non si può creare.\n";
 
 struct ArgumentCase {
   const char* name;
@@ -105,6 +105,57 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      refused("urna", "argomento non previsto 'extra'"),
                      2},
+        ArgumentCase{"UrnaRecordOptionsRunTheMenu",
+                     URNA_BINARY,
+                     {"--trascrizione=/dev/null"},
+                     kClear,
+                     "ARRIVEDERCI E GRAZIE !!!",
+                     "",
+                     0},
+        ArgumentCase{"UrnaFolderMissing",
+                     URNA_BINARY,
+                     {"--esporta"},
+                     "",
+                     "",
+                     "urna: l'opzione '--esporta' vuole il nome di una cartella; vedi 'urna "
+                     "--help'.\n",
+                     2},
+        ArgumentCase{"UrnaTranscriptEmpty",
+                     URNA_BINARY,
+                     {"--trascrizione="},
+                     "",
+                     "",
+                     "urna: l'opzione '--trascrizione' vuole il nome di un file; vedi 'urna "
+                     "--help'.\n",
+                     2},
+        ArgumentCase{"UrnaFolderTwice",
+                     URNA_BINARY,
+                     {"--esporta=a", "--esporta", "b"},
+                     "",
+                     "",
+                     "urna: l'opzione '--esporta' è data più di una volta; vedi 'urna --help'.\n",
+                     2},
+        ArgumentCase{"UrnaFolderThatIsNot",
+                     URNA_BINARY,
+                     {"--esporta", "/nessuna-cartella/risultati"},
+                     "",
+                     "",
+                     "urna: la cartella '/nessuna-cartella/risultati' non esiste\n",
+                     2},
+        ArgumentCase{"UrnaFolderThatIsAFile",
+                     URNA_BINARY,
+                     {"--esporta", "/dev/null"},
+                     "",
+                     "",
+                     "urna: '/dev/null' non è una cartella\n",
+                     2},
+        ArgumentCase{"UrnaWordAfterRecordOption",
+                     URNA_BINARY,
+                     {"--esporta", "/tmp", "dati.txt"},
+                     "",
+                     "",
+                     refused("urna", "argomento non previsto 'dati.txt'"),
+                     2},
         ArgumentCase{"SceltaNone", SCELTA_BINARY, {}, kClear, "Grazie e Arrivederci", "", 0},
         ArgumentCase{"SceltaHelp", SCELTA_BINARY, {"--help"}, "scelta - ", kStatusLine, "", 0},
         ArgumentCase{"SceltaShortHelp", SCELTA_BINARY, {"-h"}, "scelta - ", kStatusLine, "", 0},
@@ -131,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      refused("scelta", "argomento non previsto 'extra'"),
                      2},
+        ArgumentCase{"SceltaTranscriptUncreatable",
+                     SCELTA_BINARY,
+                     {"--trascrizione", "/nessuna-cartella/dialogo.txt"},
+                     "",
+                     "",
+                     "scelta: impossibile creare il file '/nessuna-cartella/dialogo.txt': No such "
+                     "file or directory\n",
+                     2},
         ArgumentCase{"SceltaLoneDash",
                      SCELTA_BINARY,
                      {"-"},
@@ -149,8 +208,9 @@ TEST(CommandLineHelp, ShortAndLongAreTheSameAndEachProgramHasItsOwn) {
   EXPECT_NE(urna.out.find("finestra"), std::string::npos) << "where the graph opens";
   for (const std::string& help : {urna.out, scelta.out}) {
     SCOPED_TRACE(help);
-    for (const char* part : {"Uso: ", " mostra un menu numerato:\n  1  ", "Ogni dato è una parola",
-                             "--version", "Stato di uscita: 0"}) {
+    for (const char* part :
+         {"Uso: ", " mostra un menu numerato:\n  1  ", "Ogni dato è una parola", "--version",
+          "--esporta CARTELLA", "--trascrizione FILE", "Stato di uscita: 0"}) {
       EXPECT_NE(help.find(part), std::string::npos) << part;
     }
   }

@@ -103,6 +103,7 @@ function problemPart(files, eventi, problema, criteri) {
   const part = section('Tavola dei pagamenti', 3,
     plainTable('I pagamenti di ogni alternativa per evento, con valore atteso, scarto e coefficiente di variazione',
       names, shown));
+  part.classList.add('di-scelta');
   part.dataset.prova = 'problema';
   const table = part.querySelector('table');
   table.querySelectorAll('tbody tr').forEach((row, i) => {
@@ -116,6 +117,7 @@ function problemPart(files, eventi, problema, criteri) {
 function criteriaPart(files, criteri, livelli) {
   const last = livelli?.at(-1);
   const part = section('I criteri', 3);
+  part.classList.add('di-scelta');
   part.dataset.prova = 'criteri';
   if (last && last[0] !== 'richiesta') {
     part.append(paragraph(`Problema di ${last[1]}, livello massimo di rischio ${last[2]}.`, 'richiesta'));
@@ -144,13 +146,15 @@ function tablePart(files, name, title, caption, what, key) {
     const [header, ...body] = rows;
     const part = section(title, 3, plainTable(caption, header.map(capital), body),
       csvButton(files.get(name), name, what));
-    part.dataset.prova = key;
+    part.classList.add('di-scelta');
+  part.dataset.prova = key;
     return part;
   };
 }
 
 function hurwiczPart(files, hurwicz) {
   const part = section('Criterio di Hurwicz', 3);
+  part.classList.add('di-scelta');
   part.dataset.prova = 'hurwicz';
   if (!hurwicz) {
     part.append(paragraph('Il criterio di Hurwicz non è definito: un pagamento è infinito.'));
@@ -175,6 +179,7 @@ function hurwiczPart(files, hurwicz) {
 
 function riskPart(files, problema, rischio, livelli) {
   const part = section('Rischio e rendimento', 3);
+  part.classList.add('di-scelta');
   part.dataset.prova = 'rischio';
   const [header, ...alternatives] = problema;
   const meanColumn = header.indexOf('valore atteso');
@@ -235,6 +240,7 @@ function riskPart(files, problema, rischio, livelli) {
 
 function sensitivityPart(files, problema, sensibilita) {
   const part = section('Analisi di sensibilità', 3);
+  part.classList.add('di-scelta');
   part.dataset.prova = 'sensibilita';
   const [header, ...alternatives] = problema;
   const [, ...rows] = sensibilita;

@@ -22,8 +22,12 @@ async function exercise(page) {
     ['scelta:', '1'], ['N:', '2'], ['p(1):', '0.5'], ['p(2):', '0.5'], ['N:', '3'],
     ['Alternativa 1 =', '100'], ['Alternativa 2 =', '60'], ['Alternativa 3 =', '90'],
     ['Alternativa 1 =', '-20'], ['Alternativa 2 =', '40'], ['Alternativa 3 =', '0'],
-    ['Scarto=', { key: 'Space' }], ['scelta:', '2'], ['rischio', '1'],
   ]);
+  // Choice 1 alone: the payoff table, no criteria yet.
+  await until(page, 'Scarto=', { key: true });
+  await page.waitForFunction(() => document.querySelector('#risultati [data-prova="problema"]'));
+  assert.equal(await page.locator('#risultati [data-prova="criteri"]').count(), 0);
+  await converse(page, [['Scarto=', { key: 'Space' }], ['scelta:', '2'], ['rischio', '1']]);
   await until(page, 'Per il terzo criterio', { key: true });
   await page.waitForFunction(() => document.querySelector('#risultati [data-prova="criteri"]'));
 }

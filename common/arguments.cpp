@@ -110,6 +110,7 @@ std::optional<Answer> readRecordOptions(std::span<const char* const> arguments, 
                     kExitBadArguments};
     }
     int index = first + static_cast<int>(i);
+    const bool afterSign = value.has_value();
     if (!value && i + 1 < arguments.size()) {
       value = arguments[++i];
       ++index;
@@ -119,7 +120,7 @@ std::optional<Answer> readRecordOptions(std::span<const char* const> arguments, 
     }
     std::optional<NamedPath>& field = record.*(option->field);
     if (field) return Answer{"", repeated(program, option->name), kExitBadArguments};
-    field = NamedPath{std::string(*value), index};
+    field = NamedPath{std::string(*value), index, afterSign};
   }
   return std::nullopt;
 }

@@ -22,7 +22,8 @@ struct Usage {
 // command line (Windows reads the name again from there, in its own UTF-16).
 struct NamedPath {
   std::string typed;
-  int index = 0;
+  int index = 0;           // argv[index] holds it
+  bool afterSign = false;  // as "--option=name", not a word of its own
 };
 
 // The file system's path of a name given on the command line.

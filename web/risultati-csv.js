@@ -45,7 +45,7 @@ export class CsvTable {
     this.columns = parsed.columns;
   }
 
-  // The column's values as numbers, by its name or index.
+  // The column's values as numbers, by its name or index (null for a column not read back).
   numbers(column) {
     const index = typeof column === 'number' ? column : this.header.indexOf(column);
     return this.columns[index];
@@ -61,11 +61,12 @@ export class CsvTable {
   }
 }
 
-// The table of a file; the page goes on while the worker reads it.
-export function readCsv(blob) {
+// The table of a file, with the numbers of the columns `wanted` (their indices; null: all); the
+// page goes on while the worker reads it.
+export function readCsv(blob, wanted = null) {
   const id = nextId++;
   return new Promise((resolve, reject) => {
     waiting.set(id, { resolve, reject });
-    worker().postMessage({ id, blob });
+    worker().postMessage({ id, blob, wanted });
   }).then((parsed) => new CsvTable(blob, parsed));
 }

@@ -41,18 +41,24 @@ function tickText(value, step) {
 
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
-// The indices of the points to draw: all, or per pixel column the one of largest frequency.
+// The indices of the points to draw: all, or per pixel column the one of largest frequency
+// (xs ascending, so a column's points are neighbours).
 function marksFor(xs, ys, toX, columns) {
-  const finite = [];
-  for (let i = 0; i < xs.length; ++i) if (Number.isFinite(xs[i]) && Number.isFinite(ys[i])) finite.push(i);
-  if (finite.length <= columns) return finite;
-  const best = new Map();
-  for (const i of finite) {
-    const column = Math.round(toX(xs[i]));
-    const held = best.get(column);
-    if (held === undefined || ys[i] > ys[held]) best.set(column, i);
+  let finite = 0;
+  for (let i = 0; i < xs.length; ++i) if (Number.isFinite(xs[i]) && Number.isFinite(ys[i])) ++finite;
+  const marks = [];
+  let column = NaN;
+  for (let i = 0; i < xs.length; ++i) {
+    if (!Number.isFinite(xs[i]) || !Number.isFinite(ys[i])) continue;
+    const here = finite <= columns ? i : Math.round(toX(xs[i]));
+    if (here !== column) {
+      marks.push(i);
+      column = here;
+    } else if (ys[i] > ys[marks[marks.length - 1]]) {
+      marks[marks.length - 1] = i;
+    }
   }
-  return [...best.values()].sort((a, b) => a - b);
+  return marks;
 }
 
 export class PointChart {
@@ -140,7 +146,7 @@ export class PointChart {
     if (heading) {
       add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
     }
-    const xTicks = ticks(xRange[0], xRange[1], Math.max(3, Math.floor((plot.right - plot.left) / (font * 6))));
+    const xTicks = ticks(xRange[0], xRange[1], Math.max(4, Math.floor((plot.right - plot.left) / (font * 4))));
     const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))), true);
     for (const value of yTicks.values) {
       const y = toY(value).toFixed(1);

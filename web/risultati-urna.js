@@ -15,12 +15,14 @@ const PRECISION = 'Il programma lavora in precisione singola (circa 7 cifre sign
   'da lì.';
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 
-// A file's table, read once however many times the view is drawn.
+// A file's table, read once however many times the view is drawn; of a frequency table only
+// the values and the frequencies are read back as numbers.
 const tables = new WeakMap();
-function table(blob) {
-  if (!tables.has(blob)) tables.set(blob, readCsv(blob));
+function table(blob, wanted = null) {
+  if (!tables.has(blob)) tables.set(blob, readCsv(blob, wanted));
   return tables.get(blob);
 }
+const FREQUENCIES = [0, 1];
 
 // The value of a statistic (its row's first word group) in a column: the row whose name
 // contains `name`.
@@ -29,12 +31,20 @@ function statistic(rows, name, column) {
   return row ? row[column] : undefined;
 }
 
-async function population(blob) {
-  const rows = splitCsv(await blob.text());
-  const [header, ...values] = rows;
-  return section('Popolazione', 3,
-    plainTable(`La popolazione ordinata: N = ${values.length}`, header.map(capital), values),
-    csvButton(blob, 'popolazione.csv', 'la popolazione'));
+async function population(blob, statisticsBlob) {
+  const [header, ...values] = splitCsv(await blob.text());
+  const part = section('Popolazione', 3);
+  if (statisticsBlob) {
+    const [statHeader, ...stats] = splitCsv(await statisticsBlob.text());
+    part.append(
+      plainTable('Statistiche della popolazione: il programma e la teoria', statHeader.map(capital), stats),
+      paragraph(PRECISION, 'precisione'),
+      csvButton(statisticsBlob, 'statistiche-popolazione.csv', 'statistiche della popolazione'));
+  }
+  const list = plainTable(`La popolazione ordinata: N = ${values.length}`, header.map(capital), values);
+  list.classList.add('popolazione');
+  part.append(list, csvButton(blob, 'popolazione.csv', 'la popolazione'));
+  return part;
 }
 
 async function run(spec, files, isCurrent) {
@@ -43,7 +53,7 @@ async function run(spec, files, isCurrent) {
   const meansBlob = files.get(name('medie'));
   if (!statisticsBlob || !meansBlob) return null;
   const [statRows, means] = await Promise.all([
-    statisticsBlob.text().then(splitCsv), table(meansBlob)]);
+    statisticsBlob.text().then(splitCsv), table(meansBlob, FREQUENCIES)]);
   if (!isCurrent()) return null;
   const [statHeader, ...stats] = statRows;
   const part = section(spec.title, 3);
@@ -102,7 +112,7 @@ async function run(spec, files, isCurrent) {
 
   const variancesBlob = files.get(name('varianze'));
   if (spec.variances && variancesBlob) {
-    const variances = await table(variancesBlob);
+    const variances = await table(variancesBlob, FREQUENCIES);
     if (!isCurrent()) return null;
     const variancesTable = new VirtualTable({
       caption: `Tabella delle varianze: ${count(variances.count)} valori distinti`,
@@ -168,16 +178,27 @@ function samplesPart(list, blob, fileName, samples, chart, meansTable) {
   return part;
 }
 
+// The statistics file each run was last shown with: a new one is the run that just ended.
+const shown = new Map();
+
 export default {
   title: 'Risultati di urna',
   async render(area, files, { isCurrent }) {
     const parts = [];
-    if (files.has('popolazione.csv')) parts.push(await population(files.get('popolazione.csv')));
+    let latest = null;
+    if (files.has('popolazione.csv')) {
+      parts.push(await population(files.get('popolazione.csv'), files.get('statistiche-popolazione.csv')));
+    }
     for (const spec of RUNS) {
       const part = await run(spec, files, isCurrent);
       if (!isCurrent()) return;
-      if (part) parts.push(part);
+      if (!part) continue;
+      parts.push(part);
+      const statistics = files.get(`statistiche-${spec.key}.csv`);
+      if (shown.get(spec.key) !== statistics) latest = part;
+      shown.set(spec.key, statistics);
     }
     area.append(...parts);
+    return latest;
   },
 };

@@ -4,7 +4,8 @@
 // choice, has the program's panel show them. A panel is a module of its own (PANELS); the view
 // gives it a place, the tools of risultati-*.js, the projector mode and the print layout.
 
-// Each program's panel: a module whose default export is { title, render(area, files, run) }.
+// Each program's panel: a module whose default export is { title, render(area, files, run) };
+// render may give back the element to bring into sight (what the choice just computed).
 const PANELS = {
   urna: './risultati-urna.js',
   scelta: './risultati-scelta.js',
@@ -103,9 +104,14 @@ export class ResultsView {
     if (!isCurrent()) return;
     this.heading.textContent = panel.title;
     const area = document.createElement('div');
-    await panel.render(area, new Map(this.files), { isCurrent, program, previous: this.area.firstChild });
+    const latest = await panel.render(area, new Map(this.files), { isCurrent, program });
     if (!isCurrent()) return;
     this.area.replaceChildren(...(area.childNodes.length ? area.childNodes : [this.empty(program)]));
+    // What the choice just computed, in sight where the view scrolls by itself (beside the
+    // terminal); a tab shows it from its top.
+    if (latest && this.root.scrollHeight > this.root.clientHeight) {
+      this.root.scrollTop += latest.getBoundingClientRect().top - this.root.getBoundingClientRect().top;
+    }
     this.root.dataset.pronto = String(ticket);
     const resultsTab = this.tabs.find((tab) => tab.getAttribute('aria-controls') === this.root.id);
     if (resultsTab && resultsTab.getAttribute('aria-selected') !== 'true') resultsTab.classList.add('nuovo');

@@ -1,13 +1,14 @@
 // The page for keyboards and screen readers, in headless Chromium: every control reached by
 // Tab, with an Italian label and a focus that shows; text and controls at a contrast of at
-// least 4.5:1; the screen-reader switch.
+// least 4.5:1; the screen-reader switch; the results view the same way, in its light, dark and
+// projector looks.
 // Usage: node --test web/test/access.mjs   (SITE, CHROMIUM: as in browser.mjs)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { devices } from 'playwright-core';
 
-import { openProgram, skip, startBrowser, until } from './browser.mjs';
+import { feedResults, openProgram, skip, startBrowser, until } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -64,16 +65,9 @@ for (const { name, options, keypad } of screens) {
   });
 }
 
-test('text and controls keep a contrast of at least 4.5:1', { skip }, async () => {
-  const context = await site.browser.newContext(devices['Pixel 7']);
-  const { page } = await openProgram(context, site.address, 'urna');
-  // The page as it looks at a key wait too: the status line and Tasto highlighted.
-  await page.evaluate(() => {
-    document.getElementById('stato').classList.add('atteso');
-    document.querySelector('[data-tasto]').classList.add('atteso');
-    document.getElementById('campo-modulo').hidden = false;
-  });
-  const poor = await page.evaluate(() => {
+// The elements of `selector` whose text has a contrast below 4.5:1 with its background.
+function poorContrast(page, selector) {
+  return page.evaluate((selector) => {
     const rgb = (colour) => colour.match(/[\d.]+/g).map(Number);
     const luminance = ([r, g, b]) => {
       const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
@@ -87,13 +81,25 @@ test('text and controls keep a contrast of at least 4.5:1', { skip }, async () =
       return [255, 255, 255];
     };
     const found = [];
-    for (const element of document.querySelectorAll('h1, h2, p, label, button, #stato, #campo')) {
+    for (const element of document.querySelectorAll(selector)) {
       const light = [luminance(rgb(getComputedStyle(element).color)), luminance(background(element))];
       const ratio = (Math.max(...light) + 0.05) / (Math.min(...light) + 0.05);
       if (ratio < 4.5) found.push(`${element.id || element.textContent.trim()}: ${ratio.toFixed(2)}`);
     }
     return found;
+  }, selector);
+}
+
+test('text and controls keep a contrast of at least 4.5:1', { skip }, async () => {
+  const context = await site.browser.newContext(devices['Pixel 7']);
+  const { page } = await openProgram(context, site.address, 'urna');
+  // The page as it looks at a key wait too: the status line and Tasto highlighted.
+  await page.evaluate(() => {
+    document.getElementById('stato').classList.add('atteso');
+    document.querySelector('[data-tasto]').classList.add('atteso');
+    document.getElementById('campo-modulo').hidden = false;
   });
+  const poor = await poorContrast(page, 'h1, h2, p, label, button, #stato, #campo');
   assert.deepEqual(poor, []);
   await context.close();
 });
@@ -109,4 +115,43 @@ test('the screen-reader switch turns the terminal\'s screen-reader mode on and o
   await page.uncheck('#lettore');
   await page.waitForSelector('.xterm-accessibility-tree', { state: 'detached' });
   await context.close();
+});
+
+// The view's controls, in the order Tab reaches them, up to the first one seen again.
+async function tabThrough(page, count) {
+  const reached = [];
+  for (let i = 0; i < count; ++i) {
+    await page.keyboard.press('Tab');
+    const control = await focused(page);
+    if (control === null) continue;
+    reached.push(control);
+  }
+  return reached;
+}
+
+test('the results view: its controls reached by Tab, labelled, focus shown, text in contrast', { skip }, async () => {
+  for (const colorScheme of ['light', 'dark']) {
+    const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 }, colorScheme });
+    const { page } = await openProgram(context, site.address, 'urna');
+    await feedResults(page);
+    await page.focus('#risultati .proiettore');
+    const reached = await tabThrough(page, 30);
+    const labels = reached.map((control) => control.label);
+    for (const wanted of ['Stampa', 'Scarica CSV: la popolazione', 'curva normale', 'Scarica grafico (PNG)',
+      'Cerca un valore', 'Cerca']) {
+      assert.ok(labels.includes(wanted), `${wanted} in ${labels}`);
+    }
+    // The graph and the tables' scrolled frames are reached too, by their names.
+    assert.ok(labels.some((label) => label.startsWith('Distribuzione delle medie campionarie')), String(labels));
+    for (const control of reached) {
+      assert.ok(control.label.length > 0, `a label for ${control.id}`);
+      assert.ok(control.shows, `the focus shows on ${control.label}`);
+    }
+    const texts = '#risultati h2, #risultati h3, #risultati h4, #risultati p, #risultati caption, ' +
+      '#risultati th, #risultati td, #risultati label, #risultati button, #risultati figcaption';
+    assert.deepEqual(await poorContrast(page, texts), [], colorScheme);
+    await page.click('#risultati .proiettore');
+    assert.deepEqual(await poorContrast(page, texts), [], `${colorScheme}, projector`);
+    await context.close();
+  }
 });

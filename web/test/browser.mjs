@@ -129,3 +129,17 @@ export async function exits(page, count = 1) {
 }
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Hands the files of a folder to the results view as the program's worker hands them, and waits
+// for the view to show them. The fixture files are what `urna --esporta` wrote for the
+// population 1 2 3 4 with n = 2 and choices 2 and 3.
+export async function feedResults(page, folder = path.join(here, 'fixtures', 'urna')) {
+  const files = fs.readdirSync(folder).map((name) => [name, [...fs.readFileSync(path.join(folder, name))]]);
+  await page.evaluate((files) => {
+    for (const [name, bytes] of files) {
+      window.pagina.results.receive({ type: 'results', name, blob: new Blob([new Uint8Array(bytes)]) });
+    }
+    window.pagina.results.receive({ type: 'resultsDone' });
+  }, files);
+  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
+}

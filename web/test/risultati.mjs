@@ -1,7 +1,8 @@
 // The results view in headless Chromium: it shows a run's tables, its graph's axes carry
 // numbers, a tap on a point filters the samples and a sample marks its point, what it saves is
 // the program's own CSV (parsed back: `;`, decimal comma) and a PNG and an SVG of the graph, the
-// phone's tab works by touch, and a table of millions of rows leaves the page responsive.
+// phone's tab works by touch; with the real program, the view follows each choice, and the
+// largest case (a means table of millions of rows) leaves the page responsive.
 // Usage: node --test web/test/risultati.mjs   (SITE, CHROMIUM: as in browser.mjs)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { devices } from 'playwright-core';
 
-import { openProgram, skip, startBrowser } from './browser.mjs';
+import { converse, feedResults, openProgram, skip, startBrowser, text, until } from './browser.mjs';
 
 const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'urna');
 
@@ -21,17 +22,7 @@ before(async () => {
 });
 after(async () => site?.close());
 
-// The files of 1 2 3 4 with n = 2, handed to the view as the worker hands them.
-async function feed(page, folder = fixtures) {
-  const files = fs.readdirSync(folder).map((name) => [name, [...fs.readFileSync(path.join(folder, name))]]);
-  await page.evaluate((files) => {
-    for (const [name, bytes] of files) {
-      window.pagina.results.receive({ type: 'results', name, blob: new Blob([new Uint8Array(bytes)]) });
-    }
-    window.pagina.results.receive({ type: 'resultsDone' });
-  }, files);
-  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
-}
+const feed = (page) => feedResults(page);
 
 // A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.
 function csvRows(bytes) {
@@ -88,8 +79,9 @@ test('a point of the graph filters the samples, a sample marks its point, the ke
   const box = await chart.boundingBox();
   const x = await chart.evaluate((area) => {
     const ticks = [...area.querySelectorAll('svg text.asse-x')];
-    const at = (label) => Number(ticks.find((t) => t.textContent === label).getAttribute('x'));
-    return (at('2') + at('3')) / 2;
+    const at = (value) => Number(ticks.find((t) => Number(t.textContent.replace(',', '.')) === value)
+      .getAttribute('x'));
+    return (at(2) + at(3)) / 2;
   });
   await page.mouse.click(box.x + x, box.y + box.height / 2);
   const samples = part.locator('.campioni table');
@@ -167,31 +159,45 @@ test('on a phone the results are a tab, reached by touch', { skip }, async () =>
   await context.close();
 });
 
-// A run of 2^22 samples whose means table has `rows` distinct values, as the program writes it;
-// made in a worker of the page, so that the page's own thread only receives the files.
-function largeRun(rows) {
-  const samples = 4194304;
-  const pieces = ['\ufeffvalore;frequenza;frequenza relativa;frequenza cumulata\r\n'];
-  let cumulative = 0;
-  for (let i = 0; i < rows; ++i) {
-    const frequency = 1 + (i % 3);
-    cumulative += frequency;
-    pieces.push(`${(-50 + i / 10000).toFixed(6).replace('.', ',')};${frequency};` +
-      `${(frequency / samples).toExponential(6).replace('.', ',')};${cumulative}\r\n`);
-  }
-  const statistics = '\ufeffgrandezza;programma;teoria;differenza\r\nN;500;500;0\r\nn;2;2;0\r\n' +
-    `numero di campioni;${samples};${samples};0\r\nmedia delle medie;0;0;0\r\n` +
-    'varianza delle medie;208,25;208,25;0\r\n';
-  const list = ['\ufeffcampione;x1;x2;media\r\n'];
-  for (let i = 1; i <= 1000; ++i) list.push(`${i};-50;${-50 + i};${String((-100 + i) / 2).replace('.', ',')}\r\n`);
-  postMessage([
-    ['medie-senza-ripetizione.csv', new Blob(pieces)],
-    ['statistiche-senza-ripetizione.csv', new Blob([statistics])],
-    ['campioni-senza-ripetizione.csv', new Blob(list)],
-  ]);
-}
+test('the real program: the view follows each choice, and a new population clears the runs', { skip }, async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const { page, errors } = await openProgram(context, site.address, 'urna');
+  const ready = () => page.evaluate(() => document.getElementById('risultati').dataset.pronto ?? '');
+  const after = async (before) => page.waitForFunction((before) =>
+    (document.getElementById('risultati').dataset.pronto ?? '') !== before, before);
+  let seen = await ready();
+  await converse(page, [['scelta:', '1'], ['N:', '4'], ['n1:', '4 3 2 1'], ['la dimensione dei campioni', '2'],
+    ['La varianza', { key: 'Space' }]]);
+  await after(seen);
+  seen = await ready();
+  assert.deepEqual((await tableRows(page.locator('#risultati table.semplice').nth(1))).slice(1).map((row) => row[1]),
+    ['1', '2', '3', '4'], 'the population sorted');
+  assert.equal(await page.locator('[data-prova]').count(), 0);
+  await converse(page, [['scelta:', '2'], ['Premi un pulsante', { key: 'Space' }],
+    ['Tabella variaze', { key: 'Space' }], ['Tabella variaze', { key: 'Space' }]]);
+  await until(page, 'scelta:');
+  await page.locator('[data-prova="con-ripetizione"]').waitFor();
+  const part = run(page, 'con-ripetizione');
+  // The means table is the one the dialogue printed.
+  const printed = [...(await text(page)).matchAll(/Xm(\d+)= ([\d.]+) F1= (\d+)/g)]
+    .map((m) => [m[2].replace('.', ','), m[3]]);
+  const shown = (await tableRows(part.locator('.tabella table').first())).slice(1).map((row) => row.slice(0, 2));
+  assert.deepEqual(shown, printed);
+  assert.match(await part.textContent(), /Tutti i 16 campioni/);
+  await converse(page, [['scelta:', '3'], ['Tabella medie', { key: 'Space' }], ['Tabella medie', { key: 'Space' }],
+    ['scelta:', '1']]);
+  await page.locator('[data-prova="senza-ripetizione"]').waitFor();
+  // A new population: the runs of the old one leave the view.
+  seen = await ready();
+  await converse(page, [['N:', '3'], ['n1:', '1 2 3'], ['la dimensione dei campioni', '2'], ['La varianza', { key: 'Space' }]]);
+  await after(seen);
+  assert.equal(await page.locator('[data-prova]').count(), 0);
+  assert.match(await page.locator('#risultati').textContent(), /N = 3/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
 
-test('a table of three million rows leaves the page responsive (no task over 200 ms)', { skip }, async () => {
+test('the largest case: 3.3 million means, the page with no task over 200 ms', { skip }, async () => {
   const context = await site.browser.newContext({ viewport: { width: 1400, height: 900 } });
   await context.addInitScript(() => {
     window.lunghi = [];
@@ -200,38 +206,41 @@ test('a table of three million rows leaves the page responsive (no task over 200
     }).observe({ type: 'longtask' });
   });
   const { page, errors } = await openProgram(context, site.address, 'urna');
-  await page.evaluate(() => { window.lunghi.length = 0; });
-  await page.evaluate(async (code) => {
-    const maker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
-    const files = await new Promise((resolve) => { maker.onmessage = (event) => resolve(event.data); });
-    maker.terminate();
-    const view = window.pagina.results;
-    for (const [name, blob] of files) view.receive({ type: 'results', name, blob });
-    view.receive({ type: 'resultsDone' });
-  }, `(${largeRun})(3000000)`);
-  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached', timeout: 60000 });
+  // Irregular values (square roots), so that almost every mean is a row of its own.
+  const roots = Array.from({ length: 28 }, (_, i) => Math.sqrt(i + 1).toFixed(7).slice(0, 9));
+  await converse(page, [['scelta:', '1'], ['N:', '28'], ['n1:', roots.join(' ')],
+    ['la dimensione dei campioni', '10'], ['La varianza', { key: 'Space' }], ['scelta:', '3']]);
   const part = run(page, 'senza-ripetizione');
+  await part.waitFor({ timeout: 300000 });
   const table = part.locator('.tabella').first();
-  assert.match(await table.locator('caption').textContent(), /3\.000\.000 valori distinti/);
+  const caption = await table.locator('caption').textContent();
+  const rows = Number(/([\d.]+) valori distinti/.exec(caption)[1].replaceAll('.', ''));
+  assert.ok(rows > 3000000, caption);
   // Only the rows in sight are in the document.
   assert.ok(await table.locator('tbody tr').count() < 100);
-  // Scrolled to the middle, then a value searched near the end: the rows there are shown.
+  // Scrolled to the middle: the rows there are shown.
   await table.locator('.scorri').evaluate((scroller) => { scroller.scrollTop = scroller.scrollHeight / 2; });
   await page.waitForFunction(() => [...document.querySelectorAll('[data-prova] .tabella tbody th')]
-    .some((cell) => Math.abs(Number(cell.textContent.replace(',', '.')) - 100) < 5));
-  await table.getByLabel('Cerca un valore').fill('249,9');
+    .some((cell) => Math.abs(Number(cell.textContent.replace(',', '.')) - 3.6) < 0.3));
+  // A value searched: the nearest row, brought into sight and marked.
+  await table.getByLabel('Cerca un valore').fill('3,6');
   await table.getByRole('button', { name: 'Cerca' }).click();
-  await table.locator('.trovato:has-text("Trovato: 249,900000, riga 2.999.001 di 3.000.000")').waitFor();
-  assert.equal(await table.locator('tr.scelta th').textContent(), '249,900000');
-  // The graph: one mark per pixel column at most; the point under the pointer still exact.
+  await table.locator('.trovato:has-text(" di ")').waitFor();
+  const found = await table.locator('tr.scelta th').textContent();
+  assert.ok(Math.abs(Number(found.replace(',', '.')) - 3.6) < 1e-4, found);
+  // The graph: one mark per pixel column at most; the last point still exact.
   const chart = part.locator('.grafico-area');
   const marks = await chart.evaluate((area) => area.querySelector('path.punti').getAttribute('d').split('M').length - 1);
   const box = await chart.boundingBox();
   assert.ok(marks > 100 && marks <= box.width, `${marks} marks in ${box.width} pixels`);
-  await chart.hover();
+  const last = await page.evaluate(async () => {
+    const file = window.pagina.results.files.get('medie-senza-ripetizione.csv');
+    const tail = await file.slice(file.size - 200).text();
+    return tail.trimEnd().split('\r\n').at(-1).split(';');
+  });
   await chart.press('End');
-  await part.locator('.grafico-annuncio:has-text("Media 249,999900: frequenza 3")').waitFor();
-  assert.match(await part.textContent(), /I campioni sono 4\.194\.304: qui sono elencati i primi 1\.000\./);
+  await part.locator(`.grafico-annuncio:has-text("Media ${last[0]}: frequenza ${last[1]},")`).waitFor();
+  assert.match(await part.textContent(), /I campioni sono 13\.123\.110: qui sono elencati i primi 1\.000\./);
   const long = await page.evaluate(() => window.lunghi);
   assert.ok(long.every((duration) => duration <= 200), `tasks of ${long} ms`);
   assert.deepEqual(errors, []);

@@ -29,6 +29,9 @@ ctest --test-dir build-web --output-on-failure --no-tests=error -j"$JOBS"
 echo "== piped runs under node against the Linux programs"
 .ci/piped.sh node build-web/bin C.UTF-8 it_IT.IBM437 it_IT.ISO-8859-1
 
+echo "== the page's record against the Linux programs' --esporta, byte for byte"
+URNA_WEB_DIR=build-web/bin URNA_LINUX="$linux_build/bin/urna" node --test web/test/record.test.mjs
+
 echo "== the site's archive"
 cmake --build build-web --target zip >/dev/null
 version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -7,8 +7,7 @@
 #include "results_host.hpp"
 
 // A host without these calls (the node runner) takes no record.
-EM_JS(int, webHasResults, (),
-      { return Module.host && typeof Module.host.results == 'function' ? 1 : 0; });
+EM_JS(int, webHasResults, (), { return Module.host && Module.host.results ? 1 : 0; });
 // One chunk of a file: its name, its bytes, and whether it is the file's last (possibly
 // empty) chunk.
 EM_JS(void, webResults, (const char* name, int nameSize, const char* data, int size, int last), {

@@ -169,12 +169,17 @@ std::vector<std::vector<std::string>> screensOf(const std::string& transcript) {
 
 class Seeds : public testing::TestWithParam<std::string> {};
 
-TEST_P(Seeds, ProgramsAnswersAreThoseTheDialoguePrinted) {
+TEST_P(Seeds, ProgramsAnswersAreThoseTheDialoguePrintedWhichIsUnchanged) {
   std::ifstream in(fs::path(SCELTA_SEEDS) / GetParam(), std::ios::binary);
   ScriptedConsole console;
   for (std::string word; std::getline(in, word);) console.pushWord(word);
+  ScriptedConsole alone = console;
   MemorySink sink;
   runScelta(console, &sink);
+  // The record changes nothing of the dialogue.
+  runScelta(alone);
+  EXPECT_EQ(console.transcript, alone.transcript);
+  EXPECT_EQ(console.keyWaits, alone.keyWaits);
   // Only the choices since the last problem was entered are in the record.
   const size_t listed = console.transcript.rfind(" Media= ");
   const auto screens =

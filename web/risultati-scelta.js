@@ -42,6 +42,11 @@ function intervalAt(rows, t, { from, to, fromIn = null, toIn }) {
 const winnerText = (alternative) =>
   alternative === 'nessuna' ? 'nessuna alternativa' : `l'alternativa ${alternative}`;
 
+// "dall'alternativa 2 all'alternativa 3"; a point won by none says so.
+const fromTo = (from, to) =>
+  `${from === 'nessuna' ? 'da nessuna alternativa' : `dall'alternativa ${from}`} ` +
+  `${to === 'nessuna' ? 'a nessuna alternativa' : `all'alternativa ${to}`}`;
+
 // A slider over a list of values (steps and the intervals' own ends, so every change is
 // reached), saying what `describe(value)` gives; it cannot leave the list's range.
 function slider({ label, values, start, describe, onMove, key }) {
@@ -250,7 +255,7 @@ function sensitivityPart(files, problema, sensibilita) {
   }));
   const changes = rows.slice(1).map((row, k) => ({
     x: numberOf(row[0]), y: numberOf(row[5]),
-    text: `p = ${row[0]}: da ${winnerText(rows[k][4])} a ${winnerText(row[4])} (valore atteso ${row[5]})`,
+    text: `p = ${row[0]}: ${fromTo(rows[k][4], row[4])} (valore atteso ${row[5]})`,
   }));
   const chart = new SceltaChart({
     title: 'Analisi di sensibilità: il valore atteso di ogni alternativa secondo la probabilità del primo evento',

@@ -135,7 +135,7 @@ test('a run\'s payoff table, criteria, sliders and sensitivity graph', { skip },
   assert.equal(await sensitivity.locator('svg circle.cambio').count(), 2);
   assert.equal(await sensitivity.locator('svg line.retta').count(), 3);
   assert.match(await sensitivity.locator('.cambi').textContent(),
-    /p = 0,5714285714285714: da l'alternativa 2 a l'alternativa 3.*p = 0,6666666666666666: da l'alternativa 3 a l'alternativa 1/);
+    /p = 0,5714285714285714: dall'alternativa 2 all'alternativa 3.*p = 0,6666666666666666: dall'alternativa 3 all'alternativa 1/);
   const chart = sensitivity.locator('.grafico-area');
   await chart.focus();
   await page.keyboard.press('ArrowRight');

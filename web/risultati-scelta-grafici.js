@@ -108,7 +108,9 @@ export class SceltaChart {
     add(`<text x="${(plot.left + plot.right) / 2}" y="${height - font * 0.6}" text-anchor="middle" style="fill:${palette.ink}">${escape(this.xLabel)}</text>`);
     add(`<text transform="translate(${font * 1.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)" text-anchor="middle" style="fill:${palette.ink}">${escape(this.yLabel)}</text>`);
     add('<g clip-path="url(#dentro)">');
+    const finite = (...values) => values.every(Number.isFinite);
     this.lines.forEach((l, i) => {
+      if (!finite(l.x1, l.y1, l.x2, l.y2)) return;
       const dash = l.bound ? '6 4' : DASHES[i % DASHES.length];
       const colour = l.bound ? palette.line : palette.mark;
       add(`<line class="${l.bound ? 'limite' : 'retta'}" x1="${toX(l.x1).toFixed(1)}" y1="${toY(l.y1).toFixed(1)}" ` +
@@ -126,7 +128,9 @@ export class SceltaChart {
       add(`<line class="cambio" x1="${x}" x2="${x}" y1="${plot.top}" y2="${plot.bottom}" style="stroke:${palette.chosen}" stroke-width="1.5" stroke-dasharray="3 3"/>`);
       add(`<circle class="cambio" cx="${x}" cy="${toY(m.y).toFixed(1)}" r="${font * 0.45}" style="fill:${palette.chosen}"/>`);
     }
+    // An alternative with an infinite payoff has no place on the axes: it is left out.
     this.points.forEach((p, i) => {
+      if (!finite(p.x, p.y)) return;
       const x = toX(p.x).toFixed(1);
       const y = toY(p.y).toFixed(1);
       add(`<circle class="punto" cx="${x}" cy="${y}" r="${font * 0.4}" style="fill:${palette.mark}"/>`);
@@ -137,7 +141,7 @@ export class SceltaChart {
     });
     add('</g>');
     const item = this.items[this.current];
-    if (item && palette === SCREEN) {
+    if (item && finite(item.x, item.y) && palette === SCREEN) {
       add(`<circle class="attuale" cx="${toX(item.x).toFixed(1)}" cy="${toY(item.y).toFixed(1)}" r="${font * 1.1}" fill="none" style="stroke:${palette.ink}" stroke-width="2"/>`);
     }
     add('</svg>');

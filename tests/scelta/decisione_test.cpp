@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "scripted_console.hpp"
 
@@ -309,3 +311,73 @@ TEST(CoefficienteVariazione, OverTheAbsoluteExpectedValue) {
 }
 
 }  // namespace
+
+// Random small tables of whole payoffs, where the lines' values at t = k / 240 are exact whole
+// numbers once multiplied by 240: the intervals must name at every such t the alternative that
+// exact arithmetic names, ties to the later (ends and crossings at such t included).
+TEST(Hurwicz, AgreesWithExactArithmeticOnRandomTables) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> payoff(-30, 30), count(2, 8);
+  constexpr int kSteps = 240;
+  for (int round = 0; round < 400; ++round) {
+    const int alternatives = count(random);
+    std::vector<double> u, v;
+    for (int a = 0; a < alternatives; ++a) {
+      u.push_back(payoff(random));
+      v.push_back(payoff(random) / 2 * 2);  // some equal, some crossing at halves
+    }
+    for (const Problema problema : {kMax, kMin}) {
+      const auto pezzi = vincitoriRette(u, v, problema);
+      ASSERT_TRUE(pezzi);
+      EXPECT_EQ(pezzi->front().da, 0.0);
+      EXPECT_EQ(pezzi->back().a, 1.0);
+      for (size_t i = 1; i < pezzi->size(); ++i) {
+        EXPECT_EQ((*pezzi)[i].da, (*pezzi)[i - 1].a);
+        EXPECT_NE((*pezzi)[i].daIncluso, (*pezzi)[i - 1].aIncluso);
+      }
+      for (int k = 0; k <= kSteps; ++k) {
+        int best = 0;
+        for (int a = 1; a < alternatives; ++a) {
+          const auto value = [&](int i) { return k * u[i] + (kSteps - k) * v[i]; };
+          if (meglio(value(a), value(best), problema)) best = a;
+        }
+        const double t = static_cast<double>(k) / kSteps;
+        const auto dentro = std::find_if(pezzi->begin(), pezzi->end(), [&](const Intervallo& i) {
+          return (t > i.da || (i.daIncluso && t == i.da)) && (t < i.a || (i.aIncluso && t == i.a));
+        });
+        ASSERT_NE(dentro, pezzi->end()) << t;
+        EXPECT_EQ(dentro->alternativa, best) << "round " << round << ", t = " << k << "/" << kSteps;
+      }
+    }
+  }
+}
+
+// Random problems typed as the program takes them: at every threshold, just past it and at
+// levels between, the intervals name what the program's own criterion names.
+TEST(Rischio, IntervalsAgreeWithTheProgramOnRandomProblems) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> payoff(-20, 60), count(2, 6);
+  std::uniform_real_distribution<float> level(0.01f, 20.0f);
+  for (int round = 0; round < 200; ++round) {
+    const int alternatives = count(random);
+    std::string words = "3 0.2 0.3 0.5 " + std::to_string(alternatives);
+    for (int w = 0; w < 3 * alternatives; ++w) words += " " + std::to_string(payoff(random));
+    const Scelta s = problem(words);
+    std::vector<float> levels;
+    for (int a = 0; a < alternatives; ++a) {
+      const float t = sogliaRischio(s.medie[a], s.scarti[a]);
+      if (t > 0 && std::isfinite(t)) levels.insert(levels.end(), {t, std::nextafter(t, 1e30f)});
+    }
+    for (int k = 0; k < 20; ++k) levels.push_back(level(random));
+    for (const Problema p : {kMax, kMin}) {
+      const auto pezzi = intervalliRischio(s, p);
+      for (const float n : levels) {
+        const auto dentro = std::find_if(pezzi.begin(), pezzi.end(), [&](const Intervallo& i) {
+          return n > i.da && (n < i.a || (i.aIncluso && n == i.a));
+        });
+        ASSERT_NE(dentro, pezzi.end()) << n;
+        EXPECT_EQ(dentro->alternativa + 1, programAt(s, n, p)) << "round " << round << ", " << n;
+      }
+    }
+  }
+}

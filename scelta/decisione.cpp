@@ -16,7 +16,7 @@ Problema opposto(Problema problema) {
   return problema == Problema::massimo ? Problema::minimo : Problema::massimo;
 }
 
-// One line of a family, t * u + (1 - t) * v, kept as its value at 0 and its slope.
+// One line of a family, t * u + (1 - t) * v: its values at 1 and at 0, and its slope.
 struct Retta {
   double u, v, pendenza;
 };
@@ -38,8 +38,8 @@ struct Posto {
 int confronta(const Retta& r, const Retta& s, const Posto& posto) {
   if (r.pendenza == s.pendenza) return r.v > s.v ? 1 : (r.v < s.v ? -1 : 0);
   const double c = incrocio(r, s);
-  const bool oltre = posto.dopo ? posto.t >= c : posto.t > c;
   if (!posto.dopo && posto.t == c) return 0;
+  const bool oltre = posto.dopo ? posto.t >= c : posto.t > c;
   const bool sale = r.pendenza > s.pendenza;
   return oltre == sale ? 1 : -1;
 }

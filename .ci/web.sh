@@ -32,6 +32,7 @@ echo "== piped runs under node against the Linux programs"
 
 echo "== the page's record against the Linux programs' --esporta, byte for byte"
 URNA_WEB_DIR=build-web/bin URNA_LINUX="$linux_build/bin/urna" node --test web/test/record.test.mjs
+SCELTA_WEB_DIR=build-web/bin SCELTA_LINUX="$linux_build/bin/scelta" node --test web/test/record-scelta.test.mjs
 
 echo "== the site's archive"
 cmake --build build-web --target zip >/dev/null
@@ -44,6 +45,7 @@ for file in index.html style.css page.js tty.js channel.js worker.js isolation.j
   asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
   risultati.js risultati.css risultati-csv.js risultati-lettore.js risultati-tabella.js \
   risultati-grafico.js risultati-esporta.js risultati-urna.js \
+  risultati-scelta.js risultati-scelta-grafici.js risultati-scelta.css \
   icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess guida/guida.html licenze.html; do
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
 done
@@ -91,7 +93,7 @@ echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
   echo "node $(node --version) is older than playwright-core needs (20): browser tests skipped"
 else
-  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs test/risultati.mjs)
+  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs test/risultati.mjs test/risultati-scelta.mjs)
 fi
 
 echo "== the page in Chromium, Firefox ESR and WebKitGTK"

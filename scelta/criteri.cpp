@@ -2,14 +2,10 @@
 // named by each of the three criteria, for a problem of maximum or of minimum.
 #include "entry.hpp"
 #include "format.hpp"
+#include "registro.hpp"
 #include "scelta.hpp"
 
 namespace {
-
-// Better or equal: every scan keeps the later of two equal values.
-bool meglio(float nuovo, float migliore, Problema problema) {
-  return problema == Problema::massimo ? nuovo >= migliore : nuovo <= migliore;
-}
 
 // The worst payoff of one alternative: the smallest in a problem of maximum, the largest
 // in a problem of minimum.
@@ -83,7 +79,7 @@ float livello(Console& console) {
   }
 }
 
-void criteri(Console& console, Scelta& scelta, Problema problema) {
+Scelte criteri(Console& console, Scelta& scelta, Problema problema, Registro* registro) {
   const int16_t salva = primoCriterio(scelta.medie.data(), scelta.numAlt, problema);
   scelta.n = livello(console);
   console.clearScreen();
@@ -104,5 +100,8 @@ void criteri(Console& console, Scelta& scelta, Problema problema) {
   }
   console.write("\n\nPer il terzo criterio di scelta : Alternativa ");
   console.write(formatInt(salva3 + 1));
+  const Scelte scelte{salva, salva2, salva3};
+  if (registro != nullptr) registraCriteri(*registro, scelta, problema, scelte);
   waitKey(console);
+  return scelte;
 }

@@ -109,11 +109,11 @@ void insval2(Console& console, int16_t numEve, int16_t numAlt, std::array<float,
   }
 }
 
-void inserisci(Console& console, Scelta& scelta) {
+void inserisci(Console& console, Scelta& scelta, Registro* registro) {
   scelta.numEve = insEve(console);
   insval(console, scelta.numEve, scelta.eventi.data());
   scelta.numAlt = insAlt(console);
   insval2(console, scelta.numEve, scelta.numAlt, scelta.matrix.data());
   statistiche(scelta);
-  elenco(console, scelta);
+  elenco(console, scelta, registro);
 }

@@ -2,6 +2,7 @@
 // problem has been entered, and writes the menu afresh after every choice.
 #include "entry.hpp"
 #include "exit_status.hpp"
+#include "registro.hpp"
 #include "scelta.hpp"
 #include "uso.hpp"
 
@@ -18,7 +19,9 @@ void writeMenu(Console& console) {
 }
 
 // Runs the menu until choice 4.
-void menuLoop(Console& console, Scelta& scelta, ResultsSink* /*results*/) {
+void menuLoop(Console& console, Scelta& scelta, ResultsSink* results) {
+  Registro registro{results, {}};
+  Registro* const record = results ? &registro : nullptr;
   for (;;) {
     writeMenu(console);
     const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 4);
@@ -26,7 +29,7 @@ void menuLoop(Console& console, Scelta& scelta, ResultsSink* /*results*/) {
     const int16_t menu = *choice;
     switch (menu) {
       case 1:
-        inserisci(console, scelta);
+        inserisci(console, scelta, record);
         scelta.ins = 1;
         break;
       case 2:
@@ -35,7 +38,7 @@ void menuLoop(Console& console, Scelta& scelta, ResultsSink* /*results*/) {
           console.write("\nDevi prima inserire gli eventi e le alterantive");
           waitKey(console);
         } else {
-          criteri(console, scelta, menu == 2 ? Problema::massimo : Problema::minimo);
+          criteri(console, scelta, menu == 2 ? Problema::massimo : Problema::minimo, record);
         }
         break;
       default:

@@ -4,6 +4,7 @@
 
 #include "entry.hpp"
 #include "format.hpp"
+#include "registro.hpp"
 #include "scelta.hpp"
 
 // Every running sum is formed in double and stored back in single precision at each
@@ -30,7 +31,7 @@ void statistiche(Scelta& scelta) {
 }
 
 // The screen was just cleared by the last payoff prompt; the listing is not paged.
-void elenco(Console& console, const Scelta& scelta) {
+void elenco(Console& console, const Scelta& scelta, Registro* registro) {
   for (int16_t i = 0; i < scelta.numAlt; ++i) {
     console.write("\n\n\tAlternativa ");
     console.write(formatInt(i + 1));
@@ -39,5 +40,6 @@ void elenco(Console& console, const Scelta& scelta) {
     console.write(" Scarto= ");
     console.write(formatFloat(scelta.scarti[i]));
   }
+  if (registro != nullptr) registraProblema(*registro, scelta);
   waitKey(console);
 }

@@ -8,6 +8,7 @@
 // render may give back the element to bring into sight (what the choice just computed).
 const PANELS = {
   urna: './risultati-urna.js',
+  scelta: './risultati-scelta.js',
 };
 // A print holds this many rows of a table at most; the CSV files hold them all.
 const PRINTED_ROWS = 2000;

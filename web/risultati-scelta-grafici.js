@@ -1,0 +1,233 @@
+// scelta's graphs in the results view: labelled points, straight lines and marked points on
+// numbered axes, drawn as SVG at the box's size and exported as SVG or as a PNG of at least
+// 1600 pixels. The arrow keys step through the marked items and a screen reader hears each;
+// a pointer shows the nearest. Every text and every number comes from the program's files.
+import { ticks } from './risultati-grafico.js';
+
+const SVG = 'http://www.w3.org/2000/svg';
+const SCREEN = {
+  background: 'var(--grafico-fondo)', ink: 'var(--grafico-testo)', grid: 'var(--grafico-griglia)',
+  mark: 'var(--grafico-punto)', line: 'var(--grafico-curva)', chosen: 'var(--grafico-scelto)',
+};
+const PAPER = {
+  background: '#ffffff', ink: '#000000', grid: '#c8c8c8', mark: '#1f4fa0', line: '#b02020',
+  chosen: '#d07000',
+};
+// Lines of the alternatives told apart by their dashes as well as their labels (print, no colour).
+const DASHES = ['', '8 4', '2 4', '12 4 2 4', '4 4'];
+
+const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
+function tickText(value, step) {
+  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+  if (Math.abs(value) >= 1e6 || (Math.abs(value) < 1e-4 && value !== 0)) {
+    return value.toExponential(1).replace('.', ',');
+  }
+  return value.toLocaleString('it-IT', {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  });
+}
+
+export class SceltaChart {
+  // title, xLabel, yLabel: texts. points: [{ x, y, label }] drawn as labelled dots; lines:
+  // [{ x1, y1, x2, y2, label, bound }] (bound: the risk bound's style); marks: [{ x, y }] ringed
+  // (the change points); items: [{ x, y, text }] the keys and the pointer visit; chosen: the
+  // index of the point ringed as chosen, or -1; xRange / yRange: fixed ranges, else the data's.
+  constructor(options) {
+    Object.assign(this, { points: [], lines: [], marks: [], items: [], chosen: -1 }, options);
+    this.current = -1;
+    this.element = document.createElement('figure');
+    this.element.className = 'grafico';
+    this.box = document.createElement('div');
+    this.box.className = 'grafico-area';
+    this.box.tabIndex = 0;
+    this.box.setAttribute('role', 'application');
+    this.box.setAttribute('aria-roledescription', 'grafico');
+    this.box.setAttribute('aria-label', `${this.title}. Frecce: un elemento alla volta.`);
+    this.tip = document.createElement('div');
+    this.tip.className = 'grafico-suggerimento';
+    this.tip.hidden = true;
+    this.spoken = document.createElement('p');
+    this.spoken.className = 'grafico-annuncio';
+    this.spoken.setAttribute('aria-live', 'polite');
+    const caption = document.createElement('figcaption');
+    caption.textContent = this.title;
+    this.element.append(caption, this.box, this.spoken);
+    this.box.append(this.tip);
+    this.listen();
+    new ResizeObserver(() => this.draw()).observe(this.box);
+    document.addEventListener('risultati:stile', () => this.draw());
+  }
+
+  ranges() {
+    const xs = [];
+    const ys = [];
+    for (const p of [...this.points, ...this.marks]) { xs.push(p.x); ys.push(p.y); }
+    for (const l of this.lines) if (!l.bound) { xs.push(l.x1, l.x2); ys.push(l.y1, l.y2); }
+    const span = (values, fixed) => {
+      if (fixed) return fixed;
+      const finite = values.filter(Number.isFinite);
+      let low = Math.min(...finite);
+      let high = Math.max(...finite);
+      if (!finite.length) [low, high] = [0, 1];
+      if (low === high) [low, high] = [low - Math.max(1, Math.abs(low) / 10), high + Math.max(1, Math.abs(low) / 10)];
+      const pad = (high - low) * 0.08;
+      return [low - pad, high + pad];
+    };
+    return { x: span(xs, this.xRange), y: span(ys, this.yRange) };
+  }
+
+  svg(width, height, palette, { font = 14, heading = false } = {}) {
+    const plot = { left: font * 5.2, top: font * (heading ? 3 : 1.2), right: width - font * 1.2, bottom: height - font * 3.6 };
+    const { x: xRange, y: yRange } = this.ranges();
+    const toX = (x) => plot.left + ((x - xRange[0]) / (xRange[1] - xRange[0])) * (plot.right - plot.left);
+    const toY = (y) => plot.bottom - ((y - yRange[0]) / (yRange[1] - yRange[0])) * (plot.bottom - plot.top);
+    const parts = [];
+    const add = (text) => parts.push(text);
+    add(`<svg xmlns="${SVG}" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" ` +
+      `font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif" font-size="${font}">`);
+    add(`<title>${escape(this.title)}</title>`);
+    add(`<defs><clipPath id="dentro"><rect x="${plot.left}" y="${plot.top}" width="${plot.right - plot.left}" height="${plot.bottom - plot.top}"/></clipPath></defs>`);
+    add(`<rect width="${width}" height="${height}" style="fill:${palette.background}"/>`);
+    if (heading) {
+      add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
+    }
+    const xTicks = ticks(xRange[0], xRange[1], Math.max(3, Math.floor((plot.right - plot.left) / (font * 6))));
+    const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))));
+    for (const value of yTicks.values) {
+      const y = toY(value).toFixed(1);
+      add(`<line x1="${plot.left}" x2="${plot.right}" y1="${y}" y2="${y}" style="stroke:${palette.grid}" stroke-width="1"/>`);
+      add(`<text class="asse-y" x="${plot.left - font * 0.5}" y="${y}" text-anchor="end" dominant-baseline="middle" style="fill:${palette.ink}">${escape(tickText(value, yTicks.step))}</text>`);
+    }
+    for (const value of xTicks.values) {
+      const x = toX(value).toFixed(1);
+      add(`<line x1="${x}" x2="${x}" y1="${plot.bottom}" y2="${plot.bottom + font * 0.4}" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
+      add(`<text class="asse-x" x="${x}" y="${plot.bottom + font * 1.5}" text-anchor="middle" style="fill:${palette.ink}">${escape(tickText(value, xTicks.step))}</text>`);
+    }
+    add(`<path d="M${plot.left} ${plot.top}V${plot.bottom}H${plot.right}" fill="none" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
+    add(`<text x="${(plot.left + plot.right) / 2}" y="${height - font * 0.6}" text-anchor="middle" style="fill:${palette.ink}">${escape(this.xLabel)}</text>`);
+    add(`<text transform="translate(${font * 1.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)" text-anchor="middle" style="fill:${palette.ink}">${escape(this.yLabel)}</text>`);
+    add('<g clip-path="url(#dentro)">');
+    const finite = (...values) => values.every(Number.isFinite);
+    this.lines.forEach((l, i) => {
+      if (!finite(l.x1, l.y1, l.x2, l.y2)) return;
+      const dash = l.bound ? '6 4' : DASHES[i % DASHES.length];
+      const colour = l.bound ? palette.line : palette.mark;
+      add(`<line class="${l.bound ? 'limite' : 'retta'}" x1="${toX(l.x1).toFixed(1)}" y1="${toY(l.y1).toFixed(1)}" ` +
+        `x2="${toX(l.x2).toFixed(1)}" y2="${toY(l.y2).toFixed(1)}" style="stroke:${colour}" stroke-width="${l.bound ? 2 : 2.5}"` +
+        `${dash ? ` stroke-dasharray="${dash}"` : ''}/>`);
+      if (l.label) {
+        const end = l.labelAt ?? 1;
+        const lx = l.x1 + (l.x2 - l.x1) * end;
+        const ly = l.y1 + (l.y2 - l.y1) * end;
+        add(`<text class="etichetta" x="${(toX(lx) - font * 0.4).toFixed(1)}" y="${(toY(ly) - font * 0.5).toFixed(1)}" text-anchor="end" style="fill:${l.bound ? palette.line : palette.ink}">${escape(l.label)}</text>`);
+      }
+    });
+    for (const m of this.marks) {
+      const x = toX(m.x).toFixed(1);
+      add(`<line class="cambio" x1="${x}" x2="${x}" y1="${plot.top}" y2="${plot.bottom}" style="stroke:${palette.chosen}" stroke-width="1.5" stroke-dasharray="3 3"/>`);
+      add(`<circle class="cambio" cx="${x}" cy="${toY(m.y).toFixed(1)}" r="${font * 0.45}" style="fill:${palette.chosen}"/>`);
+    }
+    // An alternative with an infinite payoff has no place on the axes: it is left out.
+    this.points.forEach((p, i) => {
+      if (!finite(p.x, p.y)) return;
+      const x = toX(p.x).toFixed(1);
+      const y = toY(p.y).toFixed(1);
+      add(`<circle class="punto" cx="${x}" cy="${y}" r="${font * 0.4}" style="fill:${palette.mark}"/>`);
+      add(`<text class="etichetta" x="${(toX(p.x) + font * 0.7).toFixed(1)}" y="${(toY(p.y) - font * 0.5).toFixed(1)}" style="fill:${palette.ink}">${escape(p.label)}</text>`);
+      if (i === this.chosen) {
+        add(`<circle class="scelto" cx="${x}" cy="${y}" r="${font * 0.9}" fill="none" style="stroke:${palette.chosen}" stroke-width="3"/>`);
+      }
+    });
+    add('</g>');
+    const item = this.items[this.current];
+    if (item && finite(item.x, item.y) && palette === SCREEN) {
+      add(`<circle class="attuale" cx="${toX(item.x).toFixed(1)}" cy="${toY(item.y).toFixed(1)}" r="${font * 1.1}" fill="none" style="stroke:${palette.ink}" stroke-width="2"/>`);
+    }
+    add('</svg>');
+    return { text: parts.join(''), frame: { toX, toY } };
+  }
+
+  draw() {
+    const width = Math.max(200, Math.round(this.box.clientWidth));
+    const height = Math.max(160, Math.round(this.box.clientHeight));
+    const font = parseFloat(getComputedStyle(this.box).fontSize) || 14;
+    const { text, frame } = this.svg(width, height, SCREEN, { font });
+    this.frame = frame;
+    const holder = document.createElement('div');
+    holder.innerHTML = text;
+    const drawing = holder.firstChild;
+    drawing.setAttribute('aria-hidden', 'true');
+    const old = this.box.querySelector('svg');
+    if (old) old.replaceWith(drawing);
+    else this.box.prepend(drawing);
+  }
+
+  // Shows (and says) item `index`.
+  show(index, { announce = true } = {}) {
+    const item = this.items[index];
+    if (!item) return;
+    this.current = index;
+    this.draw();
+    this.tip.textContent = item.text;
+    this.tip.hidden = false;
+    if (this.frame) {
+      const x = this.frame.toX(item.x);
+      const y = this.frame.toY(item.y);
+      const tip = this.tip.getBoundingClientRect();
+      const left = x + 24 + tip.width <= this.box.clientWidth ? x + 24 : Math.max(0, x - 24 - tip.width);
+      this.tip.style.left = `${left}px`;
+      this.tip.style.top = `${Math.max(0, Math.min(y - tip.height / 2, this.box.clientHeight - tip.height))}px`;
+    }
+    if (announce) this.spoken.textContent = item.text;
+  }
+
+  listen() {
+    const nearest = (event) => {
+      if (!this.frame || !this.items.length) return -1;
+      const bounds = this.box.getBoundingClientRect();
+      const px = event.clientX - bounds.left;
+      const py = event.clientY - bounds.top;
+      let best = -1;
+      let distance = Infinity;
+      this.items.forEach((item, i) => {
+        const d = Math.hypot(this.frame.toX(item.x) - px, this.frame.toY(item.y) - py);
+        if (d < distance) [best, distance] = [i, d];
+      });
+      return best;
+    };
+    this.box.addEventListener('pointermove', (event) => {
+      if (event.pointerType === 'mouse') this.show(nearest(event), { announce: false });
+    });
+    this.box.addEventListener('pointerleave', () => { this.tip.hidden = true; });
+    this.box.addEventListener('click', (event) => this.show(nearest(event)));
+    this.box.addEventListener('keydown', (event) => {
+      const last = this.items.length - 1;
+      const at = this.current;
+      const moves = { ArrowRight: at + 1, ArrowUp: at + 1, ArrowLeft: at - 1, ArrowDown: at - 1, Home: 0, End: last };
+      if (event.key in moves && last >= 0) {
+        event.preventDefault();
+        this.show(Math.min(last, Math.max(0, at < 0 ? 0 : moves[event.key])));
+      } else if (event.key === 'Escape') {
+        this.tip.hidden = true;
+      }
+    });
+  }
+
+  svgBlob() {
+    return new Blob([this.svg(1000, 625, PAPER, { font: 16, heading: true }).text], { type: 'image/svg+xml' });
+  }
+
+  async pngBlob(width = 1600) {
+    const scale = Math.max(1600, width) / 1000;
+    const image = new Image();
+    image.src = URL.createObjectURL(this.svgBlob());
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.round(1000 * scale);
+    canvas.height = Math.round(625 * scale);
+    canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
+    URL.revokeObjectURL(image.src);
+    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  }
+}

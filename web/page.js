@@ -2,6 +2,7 @@
 // discipline, and shows urna's graph on the canvas until a key or a click ends it.
 import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
+import { OutputQueue } from './output.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
 
@@ -95,20 +96,24 @@ function chosenProgram() {
 }
 
 function start(program) {
-  if (run) close(run);
+  if (run) {
+    close(run);
+    run.output.cancel();
+  }
   hideGraph();
   terminal.reset();
   const channel = InputChannel.create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
-  const current = { program, worker, channel, ended: false };
+  const output = new OutputQueue(terminal, (count) => channel.shown(count));
+  const current = { program, worker, channel, output, ended: false };
   current.tty = new LineDiscipline({
     echo: (text) => {
       if (!probe) {
-        terminal.write(text);
+        output.echo(text);
         return;
       }
       const typed = performance.now();
-      terminal.write(text, () => {
+      output.echo(text, () => {
         probe.echoes.push(performance.now() - typed);
         if (probe.echoes.length > 1000) probe.echoes.shift();
       });
@@ -152,12 +157,8 @@ function receive(current, message) {
   if (current.ended) return;
   switch (message.type) {
     case 'output': {
-      const count = message.bytes.length;
-      if (current === run) {
-        terminal.write(message.bytes, () => current.channel.shown(count));
-      } else {
-        current.channel.shown(count);
-      }
+      if (current === run) current.output.push(message.bytes);
+      else current.channel.shown(message.bytes.length);
       break;
     }
     case 'keyMode':
@@ -252,7 +253,7 @@ document.getElementById('salva-immagine').addEventListener('click', () => {
   if (run) saveImage(canvas, run.program);
 });
 document.getElementById('salva-testo').addEventListener('click', () => {
-  saveText(terminal, run ? run.program : chosenProgram());
+  saveText(terminal, run ? run.program : chosenProgram(), { longer: run?.output.overflowed() });
 });
 document.getElementById('lettore').addEventListener('change', (event) => {
   terminal.options.screenReaderMode = event.target.checked;

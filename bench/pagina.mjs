@@ -1,0 +1,121 @@
+#!/usr/bin/env node
+// The page against node, side by side: whole dialogues of urna with long tables, typed into
+// the page in headless Chromium (a key pressed at each key wait as soon as it comes) and piped
+// through the same WebAssembly build under node (web/run.mjs, output to /dev/null); then the
+// page again with Chromium's CPU throttling at 4x, as a phone's slower processor.
+// Usage, from the repository, after web/build.sh:
+//   node bench/pagina.mjs [--volte 3] [--rallentato 4] [CASE ...]
+// (SITE, CHROMIUM as for the page tests in web/test/browser.mjs)
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { probed, programWaits, skip, startBrowser } from '../web/test/browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repository = path.join(here, '..');
+
+// name: [choice, N, n, square roots of 1..N instead of 1..N], as in bench/confronto.py
+const CASES = {
+  'Bernoulli/N256n3radici': [2, 256, 3, true],
+  'Blocco/N28n10radici': [3, 28, 10, true],
+};
+
+// A value as a typed word of at most nine characters.
+function word(x) {
+  if (x === Math.trunc(x)) return String(x);
+  const whole = String(Math.trunc(x)).length;
+  return x.toFixed(8 - whole);
+}
+
+function values(N, roots) {
+  return Array.from({ length: N }, (_, i) => word(roots ? Math.sqrt(i + 1) : i + 1));
+}
+
+function median(list) {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The dialogue piped: the population, n, the choice, then the end.
+function underNode([choice, N, n, roots]) {
+  const input = ['1', String(N), ...values(N, roots), String(n), String(choice), '5'].join('\n') + '\n';
+  const start = performance.now();
+  const run = spawnSync(process.execPath, [path.join(repository, 'web', 'run.mjs'), 'urna'], {
+    input, stdio: ['pipe', fs.openSync('/dev/null', 'w'), 'inherit'],
+  });
+  if (run.status !== 0) throw new Error(`web/run.mjs ended with ${run.status}`);
+  return (performance.now() - start) / 1000;
+}
+
+// The dialogue in the page, from the first word typed to the program's end. Words go in
+// when the program waits for them; a key wait gets Enter at once.
+async function inPage(site, [choice, N, n, roots], slowdown) {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  if (slowdown > 1) {
+    const session = await context.newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  }
+  await page.goto(probed(site.address, { programma: 'urna' }));
+  await programWaits(page);
+  const words = ['1', [String(N), ...values(N, roots), String(n)].join(' '), String(choice), '5'];
+  const seconds = await page.evaluate(async (words) => {
+    const probe = window.pagina;
+    const start = performance.now();
+    // Every state change is seen within a millisecond or so: a message task at most apart.
+    const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
+    const typeIn = (text) => probe.terminal.input(text, true);
+    let next = 0;
+    while (probe.exits.length === 0) {
+      if (probe.waiting()) {
+        if (probe.keyWaiting()) typeIn('\r');
+        else if (next < words.length) typeIn(`${words[next++]}\r`);
+      }
+      await tick();
+    }
+    return (performance.now() - start) / 1000;
+  }, words);
+  const lines = await page.evaluate(() => window.pagina.terminal.buffer.active.length);
+  await context.close();
+  return { seconds, lines };
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  let runs = 3;
+  let slowdown = 4;
+  const chosen = [];
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--volte') runs = Number(args[++i]);
+    else if (args[i] === '--rallentato') slowdown = Number(args[++i]);
+    else chosen.push(args[i]);
+  }
+  if (skip) {
+    console.log(`skipped: ${skip}`);
+    return;
+  }
+  const site = await startBrowser();
+  try {
+    console.log(`median of ${runs} runs; Chromium throttled ${slowdown}x in the last column`);
+    console.log(`${'case'.padEnd(26)}${'node'.padStart(10)}${'Chromium'.padStart(12)}${'ratio'.padStart(8)}` +
+      `${`${slowdown}x`.padStart(12)}${'ratio'.padStart(8)}`);
+    for (const name of chosen.length > 0 ? chosen : Object.keys(CASES)) {
+      const node = [];
+      const page = [];
+      for (let i = 0; i < runs; ++i) {
+        node.push(underNode(CASES[name]));
+        page.push((await inPage(site, CASES[name], 1)).seconds);
+      }
+      const slow = (await inPage(site, CASES[name], slowdown)).seconds;
+      const [n, p] = [median(node), median(page)];
+      console.log(`${name.padEnd(26)}${n.toFixed(2).padStart(8)} s${p.toFixed(2).padStart(10)} s` +
+        `${(p / n).toFixed(1).padStart(7)}x${slow.toFixed(2).padStart(10)} s${(slow / n).toFixed(1).padStart(7)}x`);
+    }
+  } finally {
+    await site.close();
+  }
+}
+
+await main();

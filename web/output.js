@@ -61,6 +61,7 @@ export class OutputScanner {
     this.feeds = new Float64Array(lineFeeds + 1);
     this.feedCount = 0;
     this.lastClean = 0;  // the last offset outside any sequence or character
+    this.feedsInSequences = 0; // line feeds read inside escape sequences, ever
     this.skips = [];
   }
 
@@ -157,6 +158,7 @@ export class OutputScanner {
         }
         return;
       case STRING:
+        if (c === LF) ++this.feedsInSequences;
         if (c === BEL) this.item(KEEP, end);
         else if (c === ESC) this.begin(ESCAPE); // the string's end, and maybe a terminator
         else if (c === CAN || c === SUB) this.item(KEEP, end);
@@ -167,6 +169,7 @@ export class OutputScanner {
   // Controls inside an escape sequence: ESC starts another, CAN and SUB cancel it, others the
   // terminal carries out on the spot, which makes the sequence one to keep. True when done.
   control(c, end) {
+    if (c === LF) ++this.feedsInSequences;
     if (c === ESC) {
       // The sequence so far is given up, and the next one is kept whatever it is.
       this.state = ESCAPE;
@@ -253,8 +256,12 @@ export class OutputQueue {
   push(bytes) {
     if (bytes.length === 0) return;
     const start = this.scanner.offset;
+    const feedsInSequences = this.scanner.feedsInSequences;
     this.scanner.scan(bytes);
-    this.chunks.push({ bytes, start, clean: this.scanner.lastClean });
+    // `clean`: the last offset in it outside any sequence or character; `feedsClean`: every
+    // line feed in it is one, so that a piece may end after any of them.
+    this.chunks.push({ bytes, start, clean: this.scanner.lastClean,
+      feedsClean: !this.scanner.stopped && feedsInSequences === this.scanner.feedsInSequences });
     this.pump();
   }
 
@@ -317,8 +324,13 @@ export class OutputQueue {
     if (!chunk) return null;
     const chunkEnd = chunk.start + chunk.bytes.length;
     let end = Math.min(chunkEnd, this.fed + PIECE);
-    const skip = this.scanner.skips[0];
     let clean = end === chunkEnd && chunk.clean === chunkEnd;
+    if (!clean && chunk.feedsClean) {
+      // Cut after a line feed, where a drop or an echo may follow.
+      const feed = chunk.bytes.lastIndexOf(LF, end - chunk.start - 1) + chunk.start;
+      if (feed >= this.fed) [end, clean] = [feed + 1, true];
+    }
+    const skip = this.scanner.skips[0];
     if (skip && skip.from > this.fed && skip.from < end) {
       end = skip.from;
       clean = true;

@@ -35,7 +35,7 @@ version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 archive=build-web/urna-scelta-$version-web.zip
 top=urna-scelta-$version-web
 listed=$(cmake -E tar tf "$archive")
-for file in index.html style.css page.js output.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
+for file in index.html style.css page.js output.js swipe.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
   manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
   icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess; do
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }

@@ -3,6 +3,7 @@
 import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
 import { OutputQueue } from './output.js';
+import { scrollByTouch } from './swipe.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
 
@@ -28,24 +29,39 @@ const terminal = new Terminal({
   // A cleared screen moves up into the scrollback, as on a desktop's terminal: the saved text
   // then holds the whole dialogue.
   scrollOnEraseInDisplay: true,
-  theme: { background: '#000000', foreground: '#c0c0c0' },
+  theme: { background: '#000000', foreground: '#c0c0c0', overviewRulerBorder: '#000000' },
+  // A scrollbar a finger can hold on a touch screen.
+  ...(touch.matches ? { overviewRuler: { width: 28 } } : {}),
 });
 terminal.open(document.getElementById('terminale'));
 terminal.textarea.setAttribute('aria-label', 'Terminale del programma');
 // Tapping the terminal opens no keyboard of the device: the keypad is there for typing, and a
 // device's keyboard sends compositions that the terminal would garble.
 if (touch.matches) terminal.textarea.setAttribute('inputmode', 'none');
+scrollByTouch(terminal, document.getElementById('terminale'));
 const frame = document.getElementById('schermo');
-const fit = () => fitTerminal(terminal, frame);
+const keypadElement = document.getElementById('tastierino');
+const fit = () => fitTerminal(terminal, frame, touch.matches ? keypadElement : null);
 fit();
-window.addEventListener('resize', fit);
+// The terminal and the keypad in sight together, as far as the screen allows.
+const showTerminal = () => {
+  if (touch.matches) frame.scrollIntoView({ block: 'nearest' });
+};
+showTerminal();
+// Turned or resized: the terminal fits again, and its last line is in sight.
+window.addEventListener('resize', () => {
+  fit();
+  if (!touch.matches) return;
+  terminal.scrollToBottom();
+  showTerminal();
+});
 document.fonts?.ready.then(fit);
 
 const overlay = document.getElementById('schermo-grafico');
 const canvas = document.getElementById('grafico');
 const statusLine = document.getElementById('stato');
 const restart = document.getElementById('ricomincia');
-const keypad = new Keypad(document.getElementById('tastierino'), {
+const keypad = new Keypad(keypadElement, {
   type: typeIn,
   anyKey: () => {
     if (keyWaiting()) pressKey();

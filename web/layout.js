@@ -27,8 +27,11 @@ export function fitTerminal(terminal, box, keypad = null) {
   // The keypad stands beside the terminal where the box lays them out in a row.
   const beside = shown && style.display === 'flex';
   const gap = shown ? parseFloat(style.columnGap) || 0 : 0;
+  // The terminal's own margin beside its columns (a scrollbar that stands aside) counts too.
+  const screen = terminal.element.querySelector('.xterm-screen');
+  const aside = sum(getComputedStyle(terminal.element), ['paddingLeft', 'paddingRight']);
   const across = sum(style, ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']) +
-    (beside ? keypad.offsetWidth + gap : 0);
+    aside + (beside ? keypad.offsetWidth + gap : 0);
   const room = roomFor(box) - across;
   let height = Infinity;
   if (shown) {
@@ -37,7 +40,6 @@ export function fitTerminal(terminal, box, keypad = null) {
       sum(style, ['paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth']) - below;
   }
   // The columns' own width: the terminal's box may be held narrower than what it holds.
-  const screen = terminal.element.querySelector('.xterm-screen');
   const fits = () => screen.offsetWidth <= room && screen.offsetHeight <= height;
   terminal.options.fontSize = LARGEST_FONT;
   if (fits()) return LARGEST_FONT;

@@ -18,6 +18,10 @@ const KEY_WAIT = 'premi un tasto per continuare';
 // A touch screen: the keypad types, and the device's keyboard opens only when asked for.
 const touch = matchMedia('(pointer: coarse)');
 
+function scrollbarWidth() {
+  return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scrollbar-touch')) || 24;
+}
+
 const terminal = new Terminal({
   cols: COLUMNS,
   rows: ROWS,
@@ -30,8 +34,8 @@ const terminal = new Terminal({
   // then holds the whole dialogue.
   scrollOnEraseInDisplay: true,
   theme: { background: '#000000', foreground: '#c0c0c0', overviewRulerBorder: '#000000' },
-  // A scrollbar a finger can hold on a touch screen.
-  ...(touch.matches ? { overviewRuler: { width: 28 } } : {}),
+  // A scrollbar a finger can hold on a touch screen, as wide as style.css makes room for.
+  ...(touch.matches ? { overviewRuler: { width: scrollbarWidth() } } : {}),
 });
 terminal.open(document.getElementById('terminale'));
 terminal.textarea.setAttribute('aria-label', 'Terminale del programma');

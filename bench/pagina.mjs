@@ -2,7 +2,9 @@
 // The page against node, side by side: whole dialogues of urna with long tables, typed into
 // the page in headless Chromium (a key pressed at each key wait as soon as it comes) and piped
 // through the same WebAssembly build under node (web/run.mjs, output to /dev/null); then the
-// page again with Chromium's CPU throttling at 4x, as a phone's slower processor.
+// page again with Chromium's CPU throttling at 4x, as a phone's slower processor. While the
+// program prints, a digit and its erasure are typed every tenth of a second: the page's
+// longest task and the slowest of those keys' echoes are printed too.
 // Usage, from the repository, after web/build.sh:
 //   node bench/pagina.mjs [--volte 3] [--rallentato 4] [CASE ...]
 // (SITE, CHROMIUM as for the page tests in web/test/browser.mjs)
@@ -67,19 +69,35 @@ async function inPage(site, [choice, N, n, roots], slowdown) {
     // Every state change is seen within a millisecond or so: a message task at most apart.
     const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
     const typeIn = (text) => probe.terminal.input(text, true);
+    let longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+    }).observe({ type: 'longtask' });
+    const echoes = [];
     let next = 0;
+    let typed = start;
+    let word = start;
     while (probe.exits.length === 0) {
       if (probe.waiting()) {
         if (probe.keyWaiting()) typeIn('\r');
         else if (next < words.length) typeIn(`${words[next++]}\r`);
+        word = performance.now();
+      } else if (!probe.keyWaiting() && next > 1 && performance.now() - Math.max(typed, word + 500) > 100) {
+        // Typed while the tables are printed; the line is empty again after the pair. Only
+        // these echoes count, well after the echoes of a word typed at a prompt.
+        echoes.push(...probe.echoes);
+        probe.echoes.length = 0;
+        typeIn('1\x7f');
+        typed = performance.now();
       }
       await tick();
     }
-    return (performance.now() - start) / 1000;
+    const seconds = (performance.now() - start) / 1000;
+    if (typed > word) echoes.push(...probe.echoes);
+    return { seconds, longest, echoes: echoes.length, slowest: Math.max(0, ...echoes) };
   }, words);
-  const lines = await page.evaluate(() => window.pagina.terminal.buffer.active.length);
   await context.close();
-  return { seconds, lines };
+  return seconds;
 }
 
 async function main() {
@@ -100,18 +118,24 @@ async function main() {
   try {
     console.log(`median of ${runs} runs; Chromium throttled ${slowdown}x in the last column`);
     console.log(`${'case'.padEnd(26)}${'node'.padStart(10)}${'Chromium'.padStart(12)}${'ratio'.padStart(8)}` +
-      `${`${slowdown}x`.padStart(12)}${'ratio'.padStart(8)}`);
+      `${`${slowdown}x`.padStart(12)}${'ratio'.padStart(8)}   longest task, slowest echo (ms): 1x; ${slowdown}x`);
     for (const name of chosen.length > 0 ? chosen : Object.keys(CASES)) {
       const node = [];
       const page = [];
+      let [longest, slowest] = [0, 0];
       for (let i = 0; i < runs; ++i) {
         node.push(underNode(CASES[name]));
-        page.push((await inPage(site, CASES[name], 1)).seconds);
+        const run = await inPage(site, CASES[name], 1);
+        page.push(run.seconds);
+        longest = Math.max(longest, run.longest);
+        slowest = Math.max(slowest, run.slowest);
       }
-      const slow = (await inPage(site, CASES[name], slowdown)).seconds;
+      const slow = await inPage(site, CASES[name], slowdown);
       const [n, p] = [median(node), median(page)];
       console.log(`${name.padEnd(26)}${n.toFixed(2).padStart(8)} s${p.toFixed(2).padStart(10)} s` +
-        `${(p / n).toFixed(1).padStart(7)}x${slow.toFixed(2).padStart(10)} s${(slow / n).toFixed(1).padStart(7)}x`);
+        `${(p / n).toFixed(1).padStart(7)}x${slow.seconds.toFixed(2).padStart(10)} s` +
+        `${(slow.seconds / n).toFixed(1).padStart(7)}x   ${Math.round(longest)}, ${Math.round(slowest)}; ` +
+        `${Math.round(slow.longest)}, ${Math.round(slow.slowest)}`);
     }
   } finally {
     await site.close();

@@ -233,7 +233,7 @@ export class OutputScanner {
 
 // How much output goes to the terminal at once: small enough that a key's echo never waits
 // long behind it, large enough that the terminal is not handed crumbs.
-const PIECE = 16 * 1024;
+const PIECE = 8 * 1024;
 
 export class OutputQueue {
   // terminal: the page's terminal, just reset; shown(count): bytes drawn or dropped.

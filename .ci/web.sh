@@ -59,5 +59,5 @@ echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
   echo "node $(node --version) is older than playwright-core needs (20): browser tests skipped"
 else
-  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs)
+  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/output.mjs test/touch.mjs test/copy-save.mjs test/access.mjs)
 fi

@@ -77,23 +77,27 @@ async function inPage(site, [choice, N, n, roots], slowdown) {
     let next = 0;
     let typed = start;
     let word = start;
+    let pairs = false; // whether the echoes listed by the probe are those of pairs
     while (probe.exits.length === 0) {
       if (probe.waiting()) {
         if (probe.keyWaiting()) typeIn('\r');
         else if (next < words.length) typeIn(`${words[next++]}\r`);
         word = performance.now();
+        if (pairs) echoes.push(...probe.echoes);
+        pairs = false;
       } else if (!probe.keyWaiting() && next > 1 && performance.now() - Math.max(typed, word + 500) > 100) {
         // Typed while the tables are printed; the line is empty again after the pair. Only
         // these echoes count, well after the echoes of a word typed at a prompt.
-        echoes.push(...probe.echoes);
+        if (pairs) echoes.push(...probe.echoes);
         probe.echoes.length = 0;
+        pairs = true;
         typeIn('1\x7f');
         typed = performance.now();
       }
       await tick();
     }
     const seconds = (performance.now() - start) / 1000;
-    if (typed > word) echoes.push(...probe.echoes);
+    if (pairs) echoes.push(...probe.echoes);
     return { seconds, longest, echoes: echoes.length, slowest: Math.max(0, ...echoes) };
   }, words);
   await context.close();

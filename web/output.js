@@ -60,32 +60,49 @@ export class OutputScanner {
     // Ends of the line feeds of the current run of LINE items, the last lineFeeds + 1.
     this.feeds = new Float64Array(lineFeeds + 1);
     this.feedCount = 0;
-    this.lastClean = 0;  // the last offset outside any sequence or character
     this.feedsInSequences = 0; // line feeds read inside escape sequences, ever
     this.skips = [];
   }
 
   scan(bytes) {
-    for (let i = 0; i < bytes.length; ++i) {
-      const b = bytes[i];
-      // The common case first: plain ASCII text between sequences.
-      if (this.state === GROUND && this.utf8Left === 0 && b >= 0x20 && b < 0x7f) continue;
-      if (this.utf8Left > 0 || b >= 0x80) {
-        if (this.stopped) continue;
-        this.utf8(b, this.offset + i);
-      } else {
-        this.codePointRead(b, this.offset + i + 1);
+    const feeds = this.feeds;
+    const length = bytes.length;
+    for (let i = 0; i < length; ++i) {
+      if (this.state === GROUND && this.utf8Left === 0) {
+        // The common case, in a loop of its own: text and line feeds between sequences.
+        let count = this.feedCount;
+        let slot = count % feeds.length;
+        for (; i < length; ++i) {
+          const b = bytes[i];
+          if (b >= 0x20 && b < 0x7f) continue;
+          if (b === LF) {
+            feeds[slot] = this.offset + i + 1;
+            ++count;
+            if (++slot === feeds.length) slot = 0;
+          } else if (b !== 0x0d && b !== 0x08 && b !== 0x09) {
+            break;
+          }
+        }
+        this.feedCount = count;
+        if (i === length) break;
       }
+      const b = bytes[i];
+      if (this.utf8Left > 0 || b >= 0x80) this.utf8(b);
+      else this.codePointRead(b, this.offset + i + 1);
     }
-    this.offset += bytes.length;
-    if (this.state === GROUND && this.utf8Left === 0) this.lastClean = this.offset;
+    this.offset += length;
     // A run of LINE items still growing at the end may be dropped but for its last feeds.
     if (this.feedCount > this.lineFeeds) this.offer(this.feeds[this.feedCount % this.feeds.length]);
   }
 
-  // A UTF-8 byte at `at`: a character once it is whole; malformed text stops all dropping,
-  // since the terminal's reading of it may differ from this one.
-  utf8(b, at) {
+  // Whether the output so far ends outside any sequence or character.
+  clean() {
+    return this.state === GROUND && this.utf8Left === 0;
+  }
+
+  // A UTF-8 byte: a character once it is whole; malformed text stops all dropping, since the
+  // terminal's reading of it may differ from this one.
+  utf8(b) {
     if (this.utf8Left === 0) {
       if (b >= 0xc2 && b <= 0xdf) [this.utf8Left, this.codePoint, this.utf8Least] = [1, b & 0x1f, 0x80];
       else if (b >= 0xe0 && b <= 0xef) [this.utf8Left, this.codePoint, this.utf8Least] = [2, b & 0x0f, 0x800];
@@ -102,9 +119,7 @@ export class OutputScanner {
     const c = this.codePoint;
     if (c < this.utf8Least || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || (c >= 0x80 && c < 0xa0)) {
       this.stop(); // overlong, out of range, a surrogate, or a C1 control
-    } else if (this.state === GROUND) {
-      this.lastClean = at + 1;
-    } else {
+    } else if (this.state !== GROUND) {
       this.stop(); // a sequence with a character in it: not worth knowing how it ends
     }
   }
@@ -114,10 +129,9 @@ export class OutputScanner {
     switch (this.state) {
       case GROUND:
         if (c === LF) {
-          this.lastClean = end;
           this.lineFeed(end);
         } else if (c === 0x0d || c === 0x08 || c === 0x09 || (c >= 0x20 && c < 0x7f)) {
-          this.lastClean = end;
+          // text, as in the loop of scan()
         } else if (c === ESC) {
           this.begin(ESCAPE);
         } else {
@@ -197,7 +211,6 @@ export class OutputScanner {
   item(kind, end) {
     this.state = GROUND;
     this.odd = false;
-    this.lastClean = end;
     if (kind === LINE) return;
     this.endRun();
     if (kind === KEEP) this.keptEnd = end;
@@ -234,6 +247,9 @@ export class OutputScanner {
 // How much output goes to the terminal at once: small enough that a key's echo never waits
 // long behind it, large enough that the terminal is not handed crumbs.
 const PIECE = 8 * 1024;
+// While more output pours in than the terminal could draw, and it may yet be dropped, the
+// terminal draws a piece each frame's time (milliseconds) and no more.
+const REST = 15;
 
 export class OutputQueue {
   // terminal: the page's terminal, just reset; shown(count): bytes drawn or dropped.
@@ -247,6 +263,7 @@ export class OutputQueue {
     this.fed = 0;      // offset of the first byte not yet drawn or dropped
     this.fedClean = true;
     this.busy = false; // a piece is being drawn
+    this.resting = false; // waiting a frame's time before the next piece
     this.echoes = [];  // typed text that waits for a point between sequences
     this.dropped = 0;
     // The first line: once it has left the scrollback, so has part of the dialogue.
@@ -258,17 +275,21 @@ export class OutputQueue {
     const start = this.scanner.offset;
     const feedsInSequences = this.scanner.feedsInSequences;
     this.scanner.scan(bytes);
-    // `clean`: the last offset in it outside any sequence or character; `feedsClean`: every
-    // line feed in it is one, so that a piece may end after any of them.
-    this.chunks.push({ bytes, start, clean: this.scanner.lastClean,
+    // `clean`: it ends outside any sequence or character; `feedsClean`: so does every line
+    // feed in it, so that a piece may end after any of them.
+    this.chunks.push({ bytes, start, clean: this.scanner.clean(),
       feedsClean: !this.scanner.stopped && feedsInSequences === this.scanner.feedsInSequences });
+    // At once, even while a piece is drawn: the program need not wait for the terminal.
+    this.dropSkippable();
     this.pump();
   }
 
-  // Text typed by the user: drawn after what has been drawn so far, never inside a sequence.
+  // Text typed by the user: drawn after what has been handed to the terminal so far, at
+  // once where that ends between sequences, else after the next piece that does.
   echo(text, done) {
     this.echoes.push({ text, done });
-    if (!this.busy) this.pump();
+    if (this.fedClean) this.flushEchoes();
+    else if (!this.busy) this.pump();
   }
 
   // The terminal goes to another program: nothing more of this one is drawn.
@@ -285,17 +306,30 @@ export class OutputQueue {
   }
 
   pump() {
-    if (this.busy) return;
+    if (this.busy || this.resting) return;
     this.dropSkippable();
     this.prune();
     if (this.fedClean || this.chunks.length === 0) this.flushEchoes();
     const piece = this.nextPiece();
     if (!piece) return;
     this.busy = true;
+    const offset = this.scanner.offset;
     this.terminal.write(piece, () => {
       this.busy = false;
       this.shown(piece.length);
-      this.pump();
+      // Output arrived while the piece was drawn, more than a piece waits, and all of it may
+      // be dropped once enough lines follow: drawing it now would most likely be wasted.
+      const pouring = this.scanner.offset !== offset && this.scanner.offset - this.fed > PIECE &&
+        this.scanner.keptEnd <= this.fed && !this.scanner.stopped;
+      if (!pouring) {
+        this.pump();
+        return;
+      }
+      this.resting = true;
+      setTimeout(() => {
+        this.resting = false;
+        this.pump();
+      }, REST);
     });
   }
 
@@ -324,7 +358,7 @@ export class OutputQueue {
     if (!chunk) return null;
     const chunkEnd = chunk.start + chunk.bytes.length;
     let end = Math.min(chunkEnd, this.fed + PIECE);
-    let clean = end === chunkEnd && chunk.clean === chunkEnd;
+    let clean = end === chunkEnd && chunk.clean;
     if (!clean && chunk.feedsClean) {
       // Cut after a line feed, where a drop or an echo may follow.
       const feed = chunk.bytes.lastIndexOf(LF, end - chunk.start - 1) + chunk.start;

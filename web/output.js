@@ -29,6 +29,12 @@ const STOP = 3;      // from here on nothing is dropped: a scroll region, malfor
 const LINE_FINALS = new Set(['G', 'K'].map((c) => c.charCodeAt(0)));
 const MOVE_FINALS = new Set([...'ABCDEFHJdf'].map((c) => c.charCodeAt(0)));
 const STOP_FINALS = new Set([...'rs'].map((c) => c.charCodeAt(0)));
+// Private modes (CSI ? n h) whose setting leaves the proof above standing: cursor keys, a
+// blinking or hidden cursor, the alternate screen (no scrollback, the same argument),
+// bracketed paste, mouse and focus reports. Any other, such as reverse wraparound (which
+// takes a backspace up a row), stops all dropping.
+const HARMLESS_MODES = new Set([1, 12, 25, 47, 1000, 1002, 1003, 1004, 1006, 1047, 1048, 1049, 2004]);
+const H = 0x68;
 
 // Parser states, in step with the terminal's own.
 const GROUND = 0;
@@ -55,6 +61,7 @@ export class OutputScanner {
     this.utf8Least = 0;  // the smallest code point its length may encode
     this.odd = false;     // the sequence being read is kept whatever it turns out to be
     this.csiPlain = true; // the CSI sequence's parameters are digits and ';' alone
+    this.csiText = '';    // its parameters, as written
     this.stopped = false;
     this.keptEnd = 0;    // just after the last KEEP item: D starts no earlier
     // Ends of the line feeds of the current run of LINE items, the last lineFeeds + 1.
@@ -143,6 +150,7 @@ export class OutputScanner {
         if (c === 0x5b) { // '['
           this.state = CSI;
           this.csiPlain = true;
+          this.csiText = '';
         } else if (c === 0x5d || c === 0x50 || c === 0x58 || c === 0x5e || c === 0x5f) {
           this.state = STRING; // ']' 'P' 'X' '^' '_'
         } else if (c >= 0x20 && c <= 0x2f) {
@@ -163,12 +171,13 @@ export class OutputScanner {
             if (LINE_FINALS.has(c)) kind = LINE;
             else if (MOVE_FINALS.has(c)) kind = MOVE;
             else if (STOP_FINALS.has(c)) kind = STOP;
-          } else if (STOP_FINALS.has(c)) {
+          } else if (STOP_FINALS.has(c) || (c === H && !this.harmlessModes())) {
             kind = STOP;
           }
           this.item(kind, end);
-        } else if (!((c >= 0x30 && c <= 0x39) || c === 0x3b)) {
-          this.csiPlain = false; // private markers, sub-parameters, intermediates
+        } else {
+          if (!((c >= 0x30 && c <= 0x39) || c === 0x3b)) this.csiPlain = false; // private markers...
+          if (this.csiText.length < 64) this.csiText += String.fromCharCode(c);
         }
         return;
       case STRING:
@@ -178,6 +187,13 @@ export class OutputScanner {
         else if (c === CAN || c === SUB) this.item(KEEP, end);
         return;
     }
+  }
+
+  // Whether a CSI h just read sets only private modes known to be harmless.
+  harmlessModes() {
+    const text = this.csiText;
+    if (!text.startsWith('?') || !/^\?[0-9;]*$/.test(text)) return false;
+    return text.slice(1).split(';').every((mode) => HARMLESS_MODES.has(Number(mode)));
   }
 
   // Controls inside an escape sequence: ESC starts another, CAN and SUB cancel it, others the

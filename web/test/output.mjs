@@ -43,6 +43,9 @@ const cases = [
   ['colours and a title within a table, kept',
     table(7000) + '\x1b[31mrosso\x1b[0m\n' + table(3000) + '\x1b]0;titolo\x07' + table(7000), true, 4093],
   ['a colour set within a table, kept on', table(7000) + '\x1b[44;33m' + table(7000), true, 65536],
+  ['the cursor hidden and shown, the alternate screen', '\x1b[?25l' + table(6000) + '\x1b[?1049h' +
+    table(6000) + '\x1b[?1049l\x1b[?25h' + table(6000), true, 65536],
+  ['reverse wraparound: nothing dropped', '\x1b[?45h' + range(8000, (i) => `${i}\b\b\b\b\b\bX\n`), false, 65536],
   ['a scroll region: nothing dropped', '\x1b[5;20r' + table(8000), false, 65536],
   ['a C1 control: nothing dropped', 'a\u0085b\n' + table(8000), false, 65536],
   ['a table shorter than the scrollback: nothing dropped', table(4000), false, 65536],

@@ -40,7 +40,7 @@ version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 archive=build-web/urna-scelta-$version-web.zip
 top=urna-scelta-$version-web
 listed=$(cmake -E tar tf "$archive")
-for file in index.html style.css page.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
+for file in index.html style.css page.js output.js swipe.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
   manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
   asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
   risultati.js risultati.css risultati-csv.js risultati-lettore.js risultati-tabella.js \
@@ -93,7 +93,7 @@ echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
   echo "node $(node --version) is older than playwright-core needs (20): browser tests skipped"
 else
-  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/touch.mjs test/copy-save.mjs test/access.mjs test/risultati.mjs test/risultati-scelta.mjs)
+  (cd web && CHROMIUM="$(command -v chromium)" ARCHIVE="../$archive" node --test --test-concurrency=1 test/e2e.mjs test/site.mjs test/output.mjs test/touch.mjs test/copy-save.mjs test/access.mjs test/risultati.mjs test/risultati-scelta.mjs)
 fi
 
 echo "== the page in Chromium, Firefox ESR and WebKitGTK"

@@ -22,7 +22,7 @@
   // arithmetic (`| 0`, `& MASK`), which stays right across the wrap.
   // Output posted but not drawn yet, at most: a table of millions of rows then costs the page
   // no more memory than this, and the program waits for the terminal.
-  const AHEAD = 1 << 20;
+  const AHEAD = 1 << 22;
 
   class InputChannel {
     // A new channel's memory, to be handed to the worker.

@@ -19,7 +19,7 @@ endif()
 
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/xterm ${SITE}/icone)
-file(COPY ${web}/index.html ${web}/style.css ${web}/page.js ${web}/tty.js ${web}/channel.js
+file(COPY ${web}/index.html ${web}/style.css ${web}/page.js ${web}/output.js ${web}/swipe.js ${web}/tty.js ${web}/channel.js
           ${web}/worker.js ${web}/isolation.js ${web}/keypad.js ${web}/layout.js ${web}/save.js ${web}/manifest.webmanifest ${web}/_headers
           ${web}/.htaccess
           ${PROGRAMS}/urna.js ${PROGRAMS}/urna.wasm ${PROGRAMS}/scelta.js ${PROGRAMS}/scelta.wasm

@@ -2,6 +2,8 @@
 // discipline, and shows urna's graph on the canvas until a key or a click ends it.
 import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
+import { OutputQueue } from './output.js';
+import { scrollByTouch } from './swipe.js';
 import { saveImage, saveText, terminalText } from './save.js';
 import { LineDiscipline } from './tty.js';
 // The results view beside the terminal.
@@ -18,6 +20,10 @@ const KEY_WAIT = 'premi un tasto per continuare';
 // A touch screen: the keypad types, and the device's keyboard opens only when asked for.
 const touch = matchMedia('(pointer: coarse)');
 
+function scrollbarWidth() {
+  return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scrollbar-touch')) || 24;
+}
+
 const terminal = new Terminal({
   cols: COLUMNS,
   rows: ROWS,
@@ -29,17 +35,32 @@ const terminal = new Terminal({
   // A cleared screen moves up into the scrollback, as on a desktop's terminal: the saved text
   // then holds the whole dialogue.
   scrollOnEraseInDisplay: true,
-  theme: { background: '#000000', foreground: '#c0c0c0' },
+  theme: { background: '#000000', foreground: '#c0c0c0', overviewRulerBorder: '#000000' },
+  // A scrollbar a finger can hold on a touch screen, as wide as style.css makes room for.
+  ...(touch.matches ? { overviewRuler: { width: scrollbarWidth() } } : {}),
 });
 terminal.open(document.getElementById('terminale'));
 terminal.textarea.setAttribute('aria-label', 'Terminale del programma');
 // Tapping the terminal opens no keyboard of the device: the keypad is there for typing, and a
 // device's keyboard sends compositions that the terminal would garble.
 if (touch.matches) terminal.textarea.setAttribute('inputmode', 'none');
+scrollByTouch(terminal, document.getElementById('terminale'));
 const frame = document.getElementById('schermo');
-const fit = () => fitTerminal(terminal, frame);
+const keypadElement = document.getElementById('tastierino');
+const fit = () => fitTerminal(terminal, frame, touch.matches ? keypadElement : null);
 fit();
-window.addEventListener('resize', fit);
+// The terminal and the keypad in sight together, as far as the screen allows.
+const showTerminal = () => {
+  if (touch.matches) frame.scrollIntoView({ block: 'nearest' });
+};
+showTerminal();
+// Turned or resized: the terminal fits again, and its last line is in sight.
+window.addEventListener('resize', () => {
+  fit();
+  if (!touch.matches) return;
+  terminal.scrollToBottom();
+  showTerminal();
+});
 document.fonts?.ready.then(fit);
 
 const results = new ResultsView(document.getElementById('risultati'),
@@ -49,7 +70,7 @@ const overlay = document.getElementById('schermo-grafico');
 const canvas = document.getElementById('grafico');
 const statusLine = document.getElementById('stato');
 const restart = document.getElementById('ricomincia');
-const keypad = new Keypad(document.getElementById('tastierino'), {
+const keypad = new Keypad(keypadElement, {
   type: typeIn,
   anyKey: () => {
     if (keyWaiting()) pressKey();
@@ -107,20 +128,24 @@ const WITHOUT_SHARED_MEMORY = 'senza memoria condivisa: più lento con tabelle l
 let saidMode = shared;
 
 function start(program) {
-  if (run) close(run);
+  if (run) {
+    close(run);
+    run.output.cancel();
+  }
   hideGraph();
   terminal.reset();
   const channel = (shared ? InputChannel : PostedChannel).create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
-  const current = { program, worker, channel, ended: false };
+  const output = new OutputQueue(terminal, (count) => channel.shown(count));
+  const current = { program, worker, channel, output, ended: false };
   current.tty = new LineDiscipline({
     echo: (text) => {
       if (!probe) {
-        terminal.write(text);
+        output.echo(text);
         return;
       }
       const typed = performance.now();
-      terminal.write(text, () => {
+      output.echo(text, () => {
         probe.echoes.push(performance.now() - typed);
         if (probe.echoes.length > 1000) probe.echoes.shift();
       });
@@ -184,12 +209,8 @@ function receive(current, message) {
   if (current.ended) return;
   switch (message.type) {
     case 'output': {
-      const count = message.bytes.length;
-      if (current === run) {
-        terminal.write(message.bytes, () => current.channel.shown(count));
-      } else {
-        current.channel.shown(count);
-      }
+      if (current === run) current.output.push(message.bytes);
+      else current.channel.shown(message.bytes.length);
       break;
     }
     case 'keyMode':
@@ -289,7 +310,7 @@ document.getElementById('salva-immagine').addEventListener('click', () => {
   if (run) saveImage(canvas, run.program);
 });
 document.getElementById('salva-testo').addEventListener('click', () => {
-  saveText(terminal, run ? run.program : chosenProgram());
+  saveText(terminal, run ? run.program : chosenProgram(), { longer: run?.output.overflowed() });
 });
 document.getElementById('lettore').addEventListener('change', (event) => {
   terminal.options.screenReaderMode = event.target.checked;

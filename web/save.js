@@ -32,8 +32,12 @@ export function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-export function saveText(terminal, program) {
-  const text = terminalText(terminal);
+// `longer`: the dialogue was longer than what the terminal keeps, which the file then says on
+// its first line.
+export function saveText(terminal, program, { longer = false } = {}) {
+  const kept = terminal.buffer.active.length;
+  const notice = longer ? `(Il dialogo era più lungo: il terminale ne conserva le ultime ${kept} righe, che seguono.)\n` : '';
+  const text = notice + terminalText(terminal);
   download(new Blob([text, '\n'], { type: 'text/plain;charset=utf-8' }), fileName(program, 'txt'));
 }
 

@@ -1,14 +1,25 @@
 // The page for keyboards and screen readers, in headless Chromium: every control reached by
 // Tab, with an Italian label and a focus that shows; text and controls at a contrast of at
 // least 4.5:1; the screen-reader switch; the results view the same way, in its light, dark and
-// projector looks.
+// projector looks; and an audit by axe-core's WCAG 2.1 A and AA rules on a desktop and a phone,
+// at the menu, at a key wait and with the graph open.
 // Usage: node --test web/test/access.mjs   (SITE, CHROMIUM: as in browser.mjs)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 
 import { devices } from 'playwright-core';
 
-import { feedResults, openProgram, skip, startBrowser, until } from './browser.mjs';
+import { converse, feedResults, openProgram, skip, startBrowser, until } from './browser.mjs';
+
+// axe-core, a test package only (web/package.json's devDependencies): never in the site.
+let axe = null;
+try {
+  axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+} catch {
+  axe = null;
+}
+const skipAudit = skip || (axe ? false : 'axe-core is not installed (npm ci in web/)');
 
 let site;
 before(async () => {
@@ -155,3 +166,41 @@ test('the results view: its controls reached by Tab, labelled, focus shown, text
     await context.close();
   }
 });
+
+// The rules' breaches axe-core finds on the page as it is now: rule, impact, where.
+async function audit(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axe });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    return result.violations.map((v) => ({ rule: v.id, impact: v.impact,
+      where: v.nodes.map((node) => `${node.target.join(' ')}: ${node.failureSummary}`) }));
+  });
+  return violations;
+}
+
+for (const { name, options } of screens) {
+  test(`${name}: no breach of the WCAG 2.1 AA rules at the menu, a key wait and the graph`, { skip: skipAudit }, async () => {
+    const context = await site.browser.newContext(options);
+    const { page, errors } = await openProgram(context, site.address, 'urna');
+    await until(page, 'scelta:');
+    assert.deepEqual(await audit(page), [], 'at the menu');
+    await converse(page, [['scelta:', '1'], ['N:', '4 1 2 3 4 3']]);
+    await until(page, 'La varianza', { key: true });
+    await page.waitForFunction(() => document.getElementById('stato').classList.contains('atteso'));
+    assert.deepEqual(await audit(page), [], 'at a key wait');
+    await page.keyboard.press('Enter');
+    await converse(page, [
+      ['scelta:', '2'],
+      ['Premi un pulsante', { key: 'Enter' }],
+      ['Tabella variaze', { key: 'Enter' }],
+      ['Tabella variaze', { key: 'Enter' }],
+      ['scelta:', '4'],
+    ]);
+    await page.waitForSelector('#schermo-grafico:not([hidden])');
+    assert.deepEqual(await audit(page), [], 'with the graph open');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}

@@ -7,7 +7,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { exits, openProgram, skip, startBrowser, text, until } from './browser.mjs';
+import { converse, exits, openProgram, skip, startBrowser, text, until } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -116,6 +116,31 @@ test('Salva testo saves the terminal\'s text, Salva immagine the canvas\'s pixel
   // The whole dialogue, scrolled off lines included, in UTF-8.
   assert.ok(shown.split('\n').length > 25);
   assert.match(written, /La varianza è 1\.25[^]*Xm10= 4 F1= 1[^]*Tabella variaze/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A dialogue longer than the terminal keeps: the file holds what the terminal holds, and says
+// so on its first line.
+test('Salva testo says when the dialogue was longer than the scrollback', { skip }, async () => {
+  const { page, errors, context } = await openDesk('urna');
+  // The means of samples of 3 from the roots of 1 to 30 are nearly all distinct: tables of
+  // many thousand lines.
+  const roots = Array.from({ length: 30 }, (_, i) => Math.sqrt(i + 1).toFixed(7).slice(0, 9));
+  await converse(page, [['scelta:', '1'], ['N:', `30 ${roots.join(' ')} 3`],
+    ['La varianza', { key: 'Enter' }], ['scelta:', '2']]);
+  for (;;) {
+    await page.waitForFunction(() => window.pagina.waiting(), null, { polling: 20 });
+    if (!(await page.evaluate(() => window.pagina.keyWaiting()))) break;
+    await page.keyboard.press('Enter');
+  }
+  await until(page, 'scelta:');
+  const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#salva-testo')]);
+  const written = fs.readFileSync(await saved.path(), 'utf8');
+  const shown = await text(page);
+  const kept = await page.evaluate(() => window.pagina.terminal.buffer.active.length);
+  assert.equal(kept, 5025, 'the terminal is full');
+  assert.equal(written, `(Il dialogo era più lungo: il terminale ne conserva le ultime ${kept} righe, che seguono.)\n${shown}\n`);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { devices } from 'playwright-core';
 
 import {
-  converse, docs, exits, median, openProgram, screen, skip, startBrowser, text, until,
+  converse, docs, exits, median, openProgram, repository, screen, skip, startBrowser, text, until,
 } from './browser.mjs';
 
 let site;
@@ -236,5 +236,194 @@ test('keypad keys are echoed while the program works', { skip }, async () => {
   await page.tap('#ricomincia');
   assert.deepEqual((await exits(page))[0], { program: 'urna', status: 0, reason: null });
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A finger on the screen, by the browser's own touch input (CDP), so that the page sees the
+// touch events and the browser's own scrolling would follow them as on a phone.
+async function finger(page) {
+  const session = await page.context().newCDPSession(page);
+  const send = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    // From (x, y) by dy pixels in `steps` moves `pause` milliseconds apart; `hold`
+    // milliseconds still before lifting (no glide after a finger that rested).
+    async swipe(x, y, dy, { steps = 10, pause = 16, hold = 0 } = {}) {
+      await send('touchStart', [{ x, y }]);
+      for (let i = 1; i <= steps; ++i) {
+        await page.waitForTimeout(pause);
+        await send('touchMove', [{ x, y: y + (dy * i) / steps }]);
+      }
+      if (hold > 0) await page.waitForTimeout(hold);
+      await send('touchEnd', []);
+    },
+  };
+}
+
+const viewport = (page) => page.evaluate(() => {
+  const buffer = window.pagina.terminal.buffer.active;
+  const screen = document.querySelector('#terminale .xterm-screen').getBoundingClientRect();
+  return { top: buffer.viewportY, base: buffer.baseY, page: window.scrollY,
+    row: screen.height / window.pagina.terminal.rows, x: screen.left + screen.width / 2,
+    y: screen.top + screen.height / 2,
+    first: buffer.getLine(buffer.viewportY).translateToString(true) };
+});
+
+// urna with tables of a few thousand lines in its scrollback (the means of samples of 3 from
+// the square roots of 1 to 20 are nearly all distinct), back at its menu.
+const roots = Array.from({ length: 20 }, (_, i) => Math.sqrt(i + 1).toFixed(7).slice(0, 9));
+async function longTable(page) {
+  await converse(page, [
+    ['scelta:', '1'],
+    ['N:', `20 ${roots.join(' ')} 3`],
+    ['La varianza', { key: 'Enter' }],
+    ['scelta:', '2'],
+  ]);
+  while (!(await page.evaluate(() => window.pagina.waiting() && !window.pagina.keyWaiting()))) {
+    await page.waitForFunction(() => window.pagina.waiting(), null, { polling: 20 });
+    if (await page.evaluate(() => window.pagina.keyWaiting())) await page.keyboard.press('Enter');
+  }
+  await until(page, 'scelta:');
+}
+
+// Until a glide is over: the terminal's lines still for a tenth of a second.
+async function settled(page) {
+  for (let top = -1; ;) {
+    const now = (await viewport(page)).top;
+    if (now === top) return;
+    top = now;
+    await page.waitForTimeout(100);
+  }
+}
+
+test('a swipe scrolls the terminal\'s lines, not the page, and glides on', { skip }, async () => {
+  const { page, errors, context } = await openTouch('Pixel 7', 'urna');
+  await longTable(page);
+  const start = await viewport(page);
+  assert.equal(start.top, start.base, 'at the bottom to begin with');
+  assert.ok(start.base > 2000, `a long scrollback: ${start.base} lines`);
+  const touch = await finger(page);
+  // Slowly down by 200 pixels, resting before lifting: as many rows, and no more.
+  await touch.swipe(start.x, start.y - 100, 200, { steps: 20, hold: 200 });
+  await page.waitForTimeout(300);
+  const slow = await viewport(page);
+  const rows = 200 / start.row;
+  assert.ok(Math.abs(start.top - slow.top - rows) <= 1.5, `moved ${start.top - slow.top} rows for ${rows}`);
+  assert.equal(slow.page, start.page, 'the page did not move');
+  const lines = (await text(page)).split('\n');
+  assert.equal(slow.first, lines[slow.top], 'the first line in view is the line scrolled to');
+  // A flick: the lines go on after the finger has left.
+  await touch.swipe(start.x, start.y - 100, 200, { steps: 5, pause: 10 });
+  const lifted = await viewport(page);
+  await page.waitForFunction((top) => window.pagina.terminal.buffer.active.viewportY < top - 5, lifted.top);
+  await settled(page);
+  const glided = await viewport(page);
+  assert.equal(glided.page, start.page, 'the page did not move');
+  // And a swipe up brings later lines back.
+  await touch.swipe(start.x, start.y + 100, -200, { steps: 20, hold: 200 });
+  await page.waitForTimeout(300);
+  assert.ok((await viewport(page)).top > glided.top);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the scrollbar is wide enough for a finger and follows it', { skip }, async () => {
+  const { page, context } = await openTouch('Pixel 7', 'urna');
+  await longTable(page);
+  const where = () => page.evaluate(() => {
+    const box = document.querySelector('#terminale .scrollbar.vertical .slider').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, width: box.width };
+  });
+  const slider = await where();
+  assert.ok(slider.width >= 24, `the slider is ${slider.width} px wide`);
+  const before = await viewport(page);
+  await (await finger(page)).swipe(slider.x, slider.y, -120, { steps: 12, hold: 100 });
+  const after = await viewport(page);
+  assert.ok(after.top < before.top - 100, `dragged from line ${before.top} to ${after.top}`);
+  assert.equal(after.page, before.page, 'the page did not move');
+  // Dragged all the way up: the first line in view is the first the terminal holds.
+  // Again, once the scrollbar has had time to fade where a pointer would have to bring it out.
+  await page.waitForTimeout(1500);
+  const moved = await where();
+  await (await finger(page)).swipe(moved.x, moved.y, -moved.y, { steps: 20, hold: 100 });
+  const top = await viewport(page);
+  assert.equal(top.top, 0, 'dragged to the top');
+  assert.equal(top.first, (await text(page)).split('\n')[0]);
+  await context.close();
+});
+
+// Where the terminal and the keypad are on the screen.
+const places = (page) => page.evaluate(() => {
+  const box = (selector) => {
+    const { left, top, right, bottom } = document.querySelector(selector).getBoundingClientRect();
+    return { left, top, right, bottom };
+  };
+  return { terminal: box('#terminale .xterm-screen'), keypad: box('#tastierino'),
+    status: box('#stato'), height: window.innerHeight, width: window.innerWidth };
+});
+
+const narrow = { ...devices['Pixel 7'], viewport: { width: 360, height: 740 } };
+
+for (const [name, device] of [['360 px', narrow], ['Pixel 7', devices['Pixel 7']]]) {
+  test(`${name}: the keypad and the terminal stay put through a key wait, the keys' labels inside them`, { skip }, async () => {
+    const context = await site.browser.newContext(device);
+    const { page } = await openProgram(context, site.address, 'urna');
+    await until(page, 'scelta:');
+    const asked = await places(page);
+    await converseByTaps(page, [['scelta:', '1'], ['N:', '4 1 2 3 4 3']]);
+    await until(page, 'La varianza', { key: true });
+    await page.waitForFunction(() => document.getElementById('stato').textContent === 'premi un tasto per continuare');
+    const waiting = await places(page);
+    await page.tap('[data-tasto]');
+    await until(page, 'scelta:');
+    const after = await places(page);
+    assert.deepEqual(waiting, asked, 'at the key wait');
+    assert.deepEqual(after, asked, 'after the key');
+    // The status line says the whole of it on one line.
+    const status = await page.evaluate(() => {
+      const line = document.getElementById('stato');
+      return { scroll: line.scrollWidth, client: line.clientWidth };
+    });
+    assert.ok(status.scroll <= status.client, `the status line's text fits it: ${JSON.stringify(status)}`);
+    const cramped = await page.evaluate(() => {
+      const found = [];
+      for (const button of document.querySelectorAll('#tastierino button')) {
+        if (button.offsetParent === null) continue;
+        const range = document.createRange();
+        range.selectNodeContents(button);
+        const text = range.getBoundingClientRect();
+        const key = button.getBoundingClientRect();
+        const margin = Math.min(text.left - key.left, key.right - text.right, text.top - key.top, key.bottom - text.bottom);
+        if (margin < 3 || button.scrollWidth > button.clientWidth) found.push(`${button.textContent.trim()}: ${margin.toFixed(1)}`);
+      }
+      return found;
+    });
+    assert.deepEqual(cramped, [], 'labels within 3 px of their keys\' edges');
+    await context.close();
+  });
+}
+
+test('landscape: the terminal and the keypad in the screen together; after turning, the last line in view', { skip }, async () => {
+  const { page, context } = await openTouch('Pixel 7', 'urna');
+  await longTable(page);
+  const inSight = async (where) => {
+    const shown = await places(page);
+    for (const part of ['terminal', 'keypad']) {
+      const box = shown[part];
+      assert.ok(box.top >= 0 && box.left >= 0 && box.bottom <= shown.height + 0.5 && box.right <= shown.width + 0.5,
+        `${where}: the ${part} in the screen ${JSON.stringify(shown)}`);
+    }
+    const last = await viewport(page);
+    assert.equal(last.top, last.base, `${where}: the terminal shows its last lines`);
+  };
+  await inSight('portrait');
+  for (const where of ['landscape', 'portrait again', 'landscape again']) {
+    const before = await layout(page);
+    const size = page.viewportSize();
+    await page.setViewportSize({ width: size.height, height: size.width });
+    await page.waitForFunction((font) => window.pagina.terminal.options.fontSize !== font, before.font);
+    await page.waitForTimeout(100); // the resize handled
+    await inSight(where);
+  }
+  await page.screenshot({ path: path.join(repository, 'build-web', 'phone-landscape.png') });
   await context.close();
 });

@@ -39,6 +39,11 @@ export default [
     },
   },
   {
+    // The results view's reader, a module worker of its own.
+    files: ['risultati-lettore.js'],
+    languageOptions: { sourceType: 'module', globals: globals.worker },
+  },
+  {
     files: ['sw.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },

@@ -1,7 +1,8 @@
 // What the page tests share: the built site served on localhost, the system's Chromium driven
 // by playwright-core, and typing a dialogue in step with the program by its own state,
 // `pagina.waiting()`, never by a time.
-// SITE: the built page (default build-web/site); CHROMIUM: the browser (default from PATH).
+// SITE: the built page (default build-web/site); CHROMIUM: the browser (default from PATH);
+// SCREENSHOTS: where screenshots go (default build-web/screenshots).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,7 +14,10 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repository = path.join(here, '..', '..');
-export const docs = path.join(repository, 'docs');
+// Where the tests' screenshots go: the build tree, unless SCREENSHOTS names a folder (docs/
+// when the README's pictures of the page are taken again).
+export const screenshots = path.resolve(process.env.SCREENSHOTS ?? path.join(repository, 'build-web', 'screenshots'));
+fs.mkdirSync(screenshots, { recursive: true });
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 
 function findChromium() {

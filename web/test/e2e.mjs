@@ -2,7 +2,8 @@
 // dialogues of both programs typed key by key, the terminal's text read back, urna's graph
 // checked pixel by pixel on the canvas, the end of input when a program is closed, and a long
 // choice during which the page must keep answering. Every step waits for the page to say that
-// the program waits (`pagina.waiting()`), never for a time. Screenshots go to docs/.
+// the program waits (`pagina.waiting()`), never for a time. Screenshots go to the build tree
+// (SCREENSHOTS=docs takes the README's pictures again).
 // Usage: node --test web/test/e2e.mjs   (SITE: the built page, default build-web/site;
 // CHROMIUM: the browser, default the chromium found on PATH)
 import { after, before, test } from 'node:test';
@@ -10,7 +11,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 
 import {
-  converse, docs, exits, median, openProgram, screen, skip, startBrowser, text, until,
+  converse, exits, median, openProgram, screen, screenshots, skip, startBrowser, text, until,
 } from './browser.mjs';
 
 let site;
@@ -57,7 +58,7 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
     ['scelta:', '2'],
   ]);
   await until(page, 'Premi un pulsante', { key: true });
-  await page.screenshot({ path: path.join(docs, 'browser.png') });
+  await page.screenshot({ path: path.join(screenshots, 'browser.png') });
   const all = await text(page);
   assert.match(all, /La tua popolazione è formata da ---> \{ 1 ; 2 ; 3 ; 4 \}/);
   assert.match(all, /La media delle Medie è 2\.5\nLa varianza delle Medie è 0\.416667\nLa media delle Varianze è 0\.833333/);
@@ -98,7 +99,7 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
   });
   assert.equal(shown.rendering, 'pixelated');
   assert.equal(shown.width, 2 * 640);
-  await page.screenshot({ path: path.join(docs, 'browser-graph.png') });
+  await page.screenshot({ path: path.join(screenshots, 'browser-graph.png') });
 
   // A modifier alone is no key press: the graph's key wait still waits, with nothing to read.
   await page.keyboard.press('Shift');

@@ -59,7 +59,7 @@ test('the terminal ends the same with output dropped as with every byte drawn', 
     const make = () => {
       const host = document.createElement('div');
       document.body.append(host);
-      const terminal = new Terminal({
+      const terminal = new window.Terminal({
         cols: window.pagina.terminal.cols, rows: window.pagina.terminal.rows,
         scrollback: model.scrollback, convertEol: model.convertEol,
         scrollOnEraseInDisplay: model.scrollOnEraseInDisplay,

@@ -169,7 +169,6 @@ test('the real program: the view follows each choice, and a new population clear
   await converse(page, [['scelta:', '1'], ['N:', '4'], ['n1:', '4 3 2 1'], ['la dimensione dei campioni', '2'],
     ['La varianza', { key: 'Space' }]]);
   await after(seen);
-  seen = await ready();
   assert.deepEqual((await tableRows(page.locator('#risultati table.semplice').nth(1))).slice(1).map((row) => row[1]),
     ['1', '2', '3', '4'], 'the population sorted');
   assert.equal(await page.locator('[data-campionamento]').count(), 0);

@@ -2,7 +2,8 @@
 // of both programs typed only by tapping the keypad, the graph opened and closed by a tap,
 // the 80 columns inside the screen in portrait, in landscape and after a rotation, and the
 // status line at a key wait. Also the echo of keypad keys while the program works (printed,
-// not judged). The phone's screenshot goes to docs/browser-phone.png.
+// not judged). The phone's screenshot goes to the build tree
+// (SCREENSHOTS=docs takes the README's picture again).
 // Usage: node --test web/test/touch.mjs   (SITE, CHROMIUM: as in browser.mjs)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,7 +12,8 @@ import path from 'node:path';
 import { devices } from 'playwright-core';
 
 import {
-  converse, docs, exits, median, openProgram, repository, screen, skip, startBrowser, text, until,
+  converse, exits, median, openProgram, repository, screen, screenshots, skip, startBrowser, text,
+  until,
 } from './browser.mjs';
 
 let site;
@@ -104,7 +106,7 @@ for (const { name, device, screenshot } of screens) {
     await converseByTaps(page, [['scelta:', '2']]);
     if (screenshot) {
       await until(page, 'Premi un pulsante', { key: true });
-      await page.screenshot({ path: path.join(docs, screenshot) });
+      await page.screenshot({ path: path.join(screenshots, screenshot) });
     }
     await converseByTaps(page, [
       ['Premi un pulsante', { key: true }],

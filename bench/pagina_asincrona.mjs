@@ -3,11 +3,11 @@
 // memory (the programs built with Asyncify, messages instead of shared memory) than in the
 // isolated page, in headless Chromium, side by side in one run. Each case is typed in at the
 // menu, a key pressed at each key wait, and timed from its choice to the menu again.
-// Usage: node web/bench/fallback.mjs [runs]   (SITE, CHROMIUM as for the page tests)
+// Usage: node bench/pagina_asincrona.mjs [runs]   (SITE, CHROMIUM as for the page tests)
 import path from 'node:path';
 
-import { staticServer } from '../serve.mjs';
-import { launchBrowser, probed, programWaits, repository } from '../test/browser.mjs';
+import { staticServer } from '../web/serve.mjs';
+import { launchBrowser, probed, programWaits, repository } from '../web/test/browser.mjs';
 
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const runs = Number(process.argv[2] ?? 1);

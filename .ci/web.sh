@@ -31,8 +31,7 @@ echo "== piped runs under node against the Linux programs"
 .ci/piped.sh node build-web/bin C.UTF-8 it_IT.IBM437 it_IT.ISO-8859-1
 
 echo "== the page's record against the Linux programs' --esporta, byte for byte"
-URNA_WEB_DIR=build-web/bin URNA_LINUX="$linux_build/bin/urna" node --test web/test/record.test.mjs
-SCELTA_WEB_DIR=build-web/bin SCELTA_LINUX="$linux_build/bin/scelta" node --test web/test/record-scelta.test.mjs
+WEB_DIR=build-web/bin LINUX_DIR="$linux_build/bin" node --test web/test/record.test.mjs
 
 echo "== the site's archive"
 cmake --build build-web --target zip >/dev/null
@@ -44,7 +43,7 @@ for file in index.html style.css page.js output.js swipe.js tty.js channel.js wo
   manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
   asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
   risultati.js risultati.css risultati-csv.js risultati-lettore.js risultati-tabella.js \
-  risultati-grafico.js risultati-esporta.js risultati-urna.js \
+  risultati-grafico.js risultati-svg.js risultati-esporta.js risultati-urna.js \
   risultati-scelta.js risultati-scelta-grafici.js risultati-scelta.css \
   icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess guida/guida.html licenze.html; do
   grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }

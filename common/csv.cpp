@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "decimal.hpp"
 
@@ -21,43 +20,6 @@ constexpr char kPairs[] =
 
 void commaForPoint(char* from, char* to) {
   std::replace(from, to, '.', ',');
-}
-
-// The decimal digits of mantissa * 2^exponent (exponent >= 0) or of mantissa * 5^-exponent,
-// most significant first, without leading zeros. A double's value is the second divided by
-// 10^-exponent. Base 10^9 limbs, least significant first.
-std::string exactDigits(uint64_t mantissa, int exponent) {
-  constexpr uint64_t kBase = 1000000000;
-  std::vector<uint64_t> limbs = {mantissa % kBase, (mantissa / kBase) % kBase,
-                                 mantissa / kBase / kBase};
-  const uint64_t prime = exponent >= 0 ? 2 : 5;
-  for (int left = std::abs(exponent); left > 0;) {
-    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
-    const int step = std::min(left, prime == 2 ? 29 : 12);
-    uint64_t factor = 1;
-    for (int i = 0; i < step; ++i) factor *= prime;
-    uint64_t carry = 0;
-    for (uint64_t& limb : limbs) {
-      const uint64_t product = limb * factor + carry;
-      limb = product % kBase;
-      carry = product / kBase;
-    }
-    for (; carry > 0; carry /= kBase) limbs.push_back(carry % kBase);
-    left -= step;
-  }
-  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-  std::string digits;
-  for (size_t i = limbs.size(); i-- > 0;) {
-    char nine[9];
-    uint64_t limb = limbs[i];
-    for (int d = 8; d >= 0; --d, limb /= 10) nine[d] = static_cast<char>('0' + limb % 10);
-    size_t from = 0;
-    if (i == limbs.size() - 1) {
-      while (from < 8 && nine[from] == '0') ++from;
-    }
-    digits.append(nine + from, 9 - from);
-  }
-  return digits;
 }
 
 // Significant digits and the power of ten of the first one, as text at `out`: plain for

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "float_parts.hpp"
 
@@ -42,45 +43,6 @@ char* writeMillionths(char* out, uint64_t millionths) {
   return writeSixthsTrimmed(out, places);
 }
 
-// The decimal digits of mantissa * 2^exponent (exponent >= 0) or of mantissa * 5^-exponent,
-// most significant first, without leading zeros; returns how many. A float's value is the
-// second one divided by 10^-exponent. Base 10^9 limbs, least significant first.
-constexpr size_t kLimbs = 14;  // 2^24 * 5^149 has 112 digits
-size_t exactDigits(uint32_t mantissa, int exponent, char* digits) {
-  constexpr uint64_t kBase = 1000000000;
-  uint64_t limbs[kLimbs] = {mantissa % kBase, mantissa / kBase};
-  size_t used = 2;
-  const uint64_t prime = exponent >= 0 ? 2 : 5;
-  for (int left = std::abs(exponent); left > 0;) {
-    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
-    const int step = std::min(left, prime == 2 ? 29 : 12);
-    uint64_t factor = 1;
-    for (int i = 0; i < step; ++i) factor *= prime;
-    uint64_t carry = 0;
-    for (size_t i = 0; i < used; ++i) {
-      const uint64_t product = limbs[i] * factor + carry;
-      limbs[i] = product % kBase;
-      carry = product / kBase;
-    }
-    for (; carry > 0; carry /= kBase) limbs[used++] = carry % kBase;
-    left -= step;
-  }
-  while (used > 1 && limbs[used - 1] == 0) --used;
-  size_t count = 0;
-  for (size_t i = used; i-- > 0;) {
-    char nine[9];
-    uint64_t limb = limbs[i];
-    for (int d = 8; d >= 0; --d, limb /= 10) nine[d] = static_cast<char>('0' + limb % 10);
-    size_t from = 0;
-    if (i == used - 1) {
-      while (from < 8 && nine[from] == '0') ++from;
-    }
-    std::memcpy(digits + count, nine + from, 9 - from);
-    count += 9 - from;
-  }
-  return count;
-}
-
 // The whole number formed by the first `count` digits.
 uint64_t leading(const char* digits, size_t count) {
   uint64_t value = 0;
@@ -89,6 +51,41 @@ uint64_t leading(const char* digits, size_t count) {
 }
 
 }  // namespace
+
+// In base 10^9 limbs, least significant first, multiplied by a power of 2 or 5 at a time.
+std::string exactDigits(uint64_t mantissa, int exponent) {
+  constexpr uint64_t kBase = 1000000000;
+  std::vector<uint64_t> limbs = {mantissa % kBase, (mantissa / kBase) % kBase,
+                                 mantissa / kBase / kBase};
+  const uint64_t prime = exponent >= 0 ? 2 : 5;
+  for (int left = std::abs(exponent); left > 0;) {
+    // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
+    const int step = std::min(left, prime == 2 ? 29 : 12);
+    uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= prime;
+    uint64_t carry = 0;
+    for (uint64_t& limb : limbs) {
+      const uint64_t product = limb * factor + carry;
+      limb = product % kBase;
+      carry = product / kBase;
+    }
+    for (; carry > 0; carry /= kBase) limbs.push_back(carry % kBase);
+    left -= step;
+  }
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  std::string digits;
+  for (size_t i = limbs.size(); i-- > 0;) {
+    char nine[9];
+    uint64_t limb = limbs[i];
+    for (int d = 8; d >= 0; --d, limb /= 10) nine[d] = static_cast<char>('0' + limb % 10);
+    size_t from = 0;
+    if (i == limbs.size() - 1) {
+      while (from < 8 && nine[from] == '0') ++from;
+    }
+    digits.append(nine + from, 9 - from);
+  }
+  return digits;
+}
 
 char* writeWhole(char* out, uint64_t value) {
   // The digits are counted first, so that they go straight to their places, two at a time
@@ -133,8 +130,9 @@ char* writeFloatExact(char* out, float value) {
     return out;
   }
   const int exponent = parts.exponent;
-  char digits[kLimbs * 9];
-  const auto count = static_cast<long>(exactDigits(mantissa, exponent, digits));
+  const std::string expansion = exactDigits(mantissa, exponent);
+  const char* const digits = expansion.data();
+  const auto count = static_cast<long>(expansion.size());
   const long places = exponent >= 0 ? 0 : -exponent;  // the value is digits / 10^places
   long e = count - 1 - places;
 

@@ -20,3 +20,7 @@ std::string formatFloat(float value);
 std::string formatInt(int64_t value);
 // A whole number's digits at `out` (20 bytes of room); returns their end.
 char* writeWhole(char* out, uint64_t value);
+// The decimal digits of mantissa * 2^exponent (exponent >= 0) or of mantissa * 5^-exponent,
+// most significant first, without leading zeros: the exact expansion of a float's or a
+// double's value, which is the second divided by 10^-exponent.
+std::string exactDigits(uint64_t mantissa, int exponent);

@@ -3,8 +3,7 @@
 // pointer, a tap or the arrow keys show a point's texts (announced to a screen reader). Drawn
 // as SVG, one mark per pixel column where the points outnumber the pixels (the one of the
 // largest frequency), and exported as SVG or as a PNG of at least 1600 pixels.
-
-const SVG = 'http://www.w3.org/2000/svg';
+import { SvgChart, svgAxes, ticks } from './risultati-svg.js';
 
 // Colours on the screen come from the view's style; a file exported is black on white.
 const SCREEN = {
@@ -15,31 +14,6 @@ const PAPER = {
   background: '#ffffff', ink: '#000000', grid: '#c8c8c8', mark: '#1f4fa0', curve: '#b02020',
   chosen: '#d07000',
 };
-
-// Round steps for about `wanted` ticks over [low, high]: 1, 2 or 5 times a power of ten.
-// With `whole`, no step below 1 (counts).
-export function ticks(low, high, wanted = 6, whole = false) {
-  if (!(high > low)) return { step: 1, values: [low] };
-  const rough = Math.max((high - low) / wanted, whole ? 1 : 0);
-  const power = 10 ** Math.floor(Math.log10(rough));
-  const step = [1, 2, 5, 10].map((k) => k * power).find((s) => s >= rough) ?? 10 * power;
-  const values = [];
-  for (let k = Math.ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) values.push(k * step || 0);
-  return { step, values };
-}
-
-// A tick's text: the decimals of its step, decimal comma.
-function tickText(value, step) {
-  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
-  if (Math.abs(value) >= 1e6 || (Math.abs(value) < 1e-4 && value !== 0)) {
-    return value.toExponential(1).replace('.', ',');
-  }
-  return value.toLocaleString('it-IT', {
-    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
-  });
-}
-
-const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
 // The indices of the points to draw: all, or per pixel column the one of largest frequency
 // (xs ascending, so a column's points are neighbours).
@@ -61,37 +35,17 @@ function marksFor(xs, ys, toX, columns) {
   return marks;
 }
 
-export class PointChart {
+export class PointChart extends SvgChart {
   // title, xLabel, yLabel: texts; xs, ys: Float64Arrays (xs ascending); texts(i): a promise of
   // the point's description; curve: null or { label, at(x) } (a function of x, in the y axis's
   // units), shown when `showCurve`; onChoose(i): a tap or Enter on a point.
   constructor({ title, xLabel, yLabel, xs, ys, texts, curve = null, onChoose = null }) {
-    Object.assign(this, { title, xLabel, yLabel, xs, ys, texts, curve, onChoose });
+    super({ title, keys: 'Frecce sinistra e destra: un punto alla volta; Invio: i campioni di quel punto.',
+      screen: SCREEN, paper: PAPER });
+    Object.assign(this, { xLabel, yLabel, xs, ys, texts, curve, onChoose });
     this.showCurve = false;
     this.current = -1; // the point under the pointer or the keys
     this.chosen = -1;
-    this.element = document.createElement('figure');
-    this.element.className = 'grafico';
-    this.box = document.createElement('div');
-    this.box.className = 'grafico-area';
-    this.box.tabIndex = 0;
-    this.box.setAttribute('role', 'application');
-    this.box.setAttribute('aria-roledescription', 'grafico');
-    this.box.setAttribute('aria-label', `${title}. Frecce sinistra e destra: un punto alla volta; ` +
-      'Invio: i campioni di quel punto.');
-    this.tip = document.createElement('div');
-    this.tip.className = 'grafico-suggerimento';
-    this.tip.hidden = true;
-    this.spoken = document.createElement('p');
-    this.spoken.className = 'grafico-annuncio';
-    this.spoken.setAttribute('aria-live', 'polite');
-    const caption = document.createElement('figcaption');
-    caption.textContent = title;
-    this.element.append(caption, this.box, this.spoken);
-    this.box.append(this.tip);
-    this.listen();
-    new ResizeObserver(() => this.draw()).observe(this.box);
-    document.addEventListener('risultati:stile', () => this.draw());
   }
 
   // The finite values' range and the largest frequency, once: the tables may be long.
@@ -144,30 +98,9 @@ export class PointChart {
     const { plot, xRange, yRange, toX, toY } = frame;
     const parts = [];
     const add = (text) => parts.push(text);
-    add(`<svg xmlns="${SVG}" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" ` +
-      `font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif" font-size="${font}">`);
-    add(`<title>${escape(this.title)}</title>`);
-    add(`<rect width="${width}" height="${height}" style="fill:${palette.background}"/>`);
-    if (heading) {
-      add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
-    }
     const xTicks = ticks(xRange[0], xRange[1], Math.max(4, Math.floor((plot.right - plot.left) / (font * 4))));
     const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))), true);
-    for (const value of yTicks.values) {
-      const y = toY(value).toFixed(1);
-      add(`<line x1="${plot.left}" x2="${plot.right}" y1="${y}" y2="${y}" style="stroke:${palette.grid}" stroke-width="1"/>`);
-      add(`<text class="asse-y" x="${plot.left - font * 0.5}" y="${y}" text-anchor="end" dominant-baseline="middle" style="fill:${palette.ink}">${escape(tickText(value, yTicks.step))}</text>`);
-    }
-    for (const value of xTicks.values) {
-      const x = toX(value).toFixed(1);
-      add(`<line x1="${x}" x2="${x}" y1="${plot.bottom}" y2="${plot.bottom + font * 0.4}" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
-      add(`<text class="asse-x" x="${x}" y="${plot.bottom + font * 1.5}" text-anchor="middle" style="fill:${palette.ink}">${escape(tickText(value, xTicks.step))}</text>`);
-    }
-    // The axes at the plot's edges, so that the frequency is read on its own axis whatever the
-    // sign of the values.
-    add(`<path d="M${plot.left} ${plot.top}V${plot.bottom}H${plot.right}" fill="none" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
-    add(`<text x="${(plot.left + plot.right) / 2}" y="${height - font * 0.6}" text-anchor="middle" style="fill:${palette.ink}">${escape(this.xLabel)}</text>`);
-    add(`<text transform="translate(${font * 1.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)" text-anchor="middle" style="fill:${palette.ink}">${escape(this.yLabel)}</text>`);
+    svgAxes(add, { width, height, font, heading, palette, plot, toX, toY, xTicks, yTicks, texts: this });
     const columns = Math.floor(plot.right - plot.left);
     if (this.marks?.key !== `${width} ${height} ${font}`) {
       this.marks = { key: `${width} ${height} ${font}`, list: marksFor(this.xs, this.ys, toX, columns) };
@@ -220,22 +153,9 @@ export class PointChart {
     }
   }
 
-  // Draws the graph at the box's own size.
-  draw() {
-    const width = Math.max(200, Math.round(this.box.clientWidth));
-    const height = Math.max(160, Math.round(this.box.clientHeight));
-    const style = getComputedStyle(this.box);
-    const font = parseFloat(style.fontSize) || 14;
-    const radius = parseFloat(style.getPropertyValue('--punto-raggio')) || 5;
-    const { text, frame } = this.svg(width, height, SCREEN, { font, radius });
-    this.frame = frame;
-    const old = this.box.querySelector('svg');
-    const holder = document.createElement('div');
-    holder.innerHTML = text;
-    const drawing = holder.firstChild;
-    drawing.setAttribute('aria-hidden', 'true');
-    if (old) old.replaceWith(drawing);
-    else this.box.prepend(drawing);
+  // Marks as large as the view's style makes them (larger for a projector).
+  screenOptions(style) {
+    return { ...super.screenOptions(style), radius: parseFloat(style.getPropertyValue('--punto-raggio')) || 5 };
   }
 
   // The point nearest to a value of x: exact, whatever was drawn.
@@ -328,25 +248,5 @@ export class PointChart {
         this.tip.hidden = true;
       }
     });
-  }
-
-  svgBlob() {
-    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5, heading: true });
-    return new Blob([text], { type: 'image/svg+xml' });
-  }
-
-  // A PNG `width` pixels wide (at least 1600), drawn from the SVG black on white.
-  async pngBlob(width = 1600) {
-    const scale = width / 1000;
-    const { text } = this.svg(1000, 625, PAPER, { font: 16, radius: 5, heading: true });
-    const image = new Image();
-    image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = Math.round(1000 * scale);
-    canvas.height = Math.round(625 * scale);
-    canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
-    URL.revokeObjectURL(image.src);
-    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   }
 }

@@ -2,9 +2,8 @@
 // numbered axes, drawn as SVG at the box's size and exported as SVG or as a PNG of at least
 // 1600 pixels. The arrow keys step through the marked items and a screen reader hears each;
 // a pointer shows the nearest. Every text and every number comes from the program's files.
-import { ticks } from './risultati-grafico.js';
+import { SvgChart, escape, svgAxes, ticks } from './risultati-svg.js';
 
-const SVG = 'http://www.w3.org/2000/svg';
 const SCREEN = {
   background: 'var(--grafico-fondo)', ink: 'var(--grafico-testo)', grid: 'var(--grafico-griglia)',
   mark: 'var(--grafico-punto)', line: 'var(--grafico-curva)', chosen: 'var(--grafico-scelto)',
@@ -16,47 +15,15 @@ const PAPER = {
 // Lines of the alternatives told apart by their dashes as well as their labels (print, no colour).
 const DASHES = ['', '8 4', '2 4', '12 4 2 4', '4 4'];
 
-const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
-
-function tickText(value, step) {
-  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
-  if (Math.abs(value) >= 1e6 || (Math.abs(value) < 1e-4 && value !== 0)) {
-    return value.toExponential(1).replace('.', ',');
-  }
-  return value.toLocaleString('it-IT', {
-    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
-  });
-}
-
-export class SceltaChart {
+export class SceltaChart extends SvgChart {
   // title, xLabel, yLabel: texts. points: [{ x, y, label }] drawn as labelled dots; lines:
   // [{ x1, y1, x2, y2, label, bound }] (bound: the risk bound's style); marks: [{ x, y }] ringed
   // (the change points); items: [{ x, y, text }] the keys and the pointer visit; chosen: the
   // index of the point ringed as chosen, or -1; xRange / yRange: fixed ranges, else the data's.
   constructor(options) {
+    super({ title: options.title, keys: 'Frecce: un elemento alla volta.', screen: SCREEN, paper: PAPER });
     Object.assign(this, { points: [], lines: [], marks: [], items: [], chosen: -1 }, options);
     this.current = -1;
-    this.element = document.createElement('figure');
-    this.element.className = 'grafico';
-    this.box = document.createElement('div');
-    this.box.className = 'grafico-area';
-    this.box.tabIndex = 0;
-    this.box.setAttribute('role', 'application');
-    this.box.setAttribute('aria-roledescription', 'grafico');
-    this.box.setAttribute('aria-label', `${this.title}. Frecce: un elemento alla volta.`);
-    this.tip = document.createElement('div');
-    this.tip.className = 'grafico-suggerimento';
-    this.tip.hidden = true;
-    this.spoken = document.createElement('p');
-    this.spoken.className = 'grafico-annuncio';
-    this.spoken.setAttribute('aria-live', 'polite');
-    const caption = document.createElement('figcaption');
-    caption.textContent = this.title;
-    this.element.append(caption, this.box, this.spoken);
-    this.box.append(this.tip);
-    this.listen();
-    new ResizeObserver(() => this.draw()).observe(this.box);
-    document.addEventListener('risultati:stile', () => this.draw());
   }
 
   ranges() {
@@ -84,29 +51,10 @@ export class SceltaChart {
     const toY = (y) => plot.bottom - ((y - yRange[0]) / (yRange[1] - yRange[0])) * (plot.bottom - plot.top);
     const parts = [];
     const add = (text) => parts.push(text);
-    add(`<svg xmlns="${SVG}" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" ` +
-      `font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif" font-size="${font}">`);
-    add(`<title>${escape(this.title)}</title>`);
-    add(`<defs><clipPath id="dentro"><rect x="${plot.left}" y="${plot.top}" width="${plot.right - plot.left}" height="${plot.bottom - plot.top}"/></clipPath></defs>`);
-    add(`<rect width="${width}" height="${height}" style="fill:${palette.background}"/>`);
-    if (heading) {
-      add(`<text x="${width / 2}" y="${font * 1.6}" text-anchor="middle" font-weight="bold" style="fill:${palette.ink}">${escape(this.title)}</text>`);
-    }
     const xTicks = ticks(xRange[0], xRange[1], Math.max(3, Math.floor((plot.right - plot.left) / (font * 6))));
     const yTicks = ticks(yRange[0], yRange[1], Math.max(3, Math.floor((plot.bottom - plot.top) / (font * 3))));
-    for (const value of yTicks.values) {
-      const y = toY(value).toFixed(1);
-      add(`<line x1="${plot.left}" x2="${plot.right}" y1="${y}" y2="${y}" style="stroke:${palette.grid}" stroke-width="1"/>`);
-      add(`<text class="asse-y" x="${plot.left - font * 0.5}" y="${y}" text-anchor="end" dominant-baseline="middle" style="fill:${palette.ink}">${escape(tickText(value, yTicks.step))}</text>`);
-    }
-    for (const value of xTicks.values) {
-      const x = toX(value).toFixed(1);
-      add(`<line x1="${x}" x2="${x}" y1="${plot.bottom}" y2="${plot.bottom + font * 0.4}" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
-      add(`<text class="asse-x" x="${x}" y="${plot.bottom + font * 1.5}" text-anchor="middle" style="fill:${palette.ink}">${escape(tickText(value, xTicks.step))}</text>`);
-    }
-    add(`<path d="M${plot.left} ${plot.top}V${plot.bottom}H${plot.right}" fill="none" style="stroke:${palette.ink}" stroke-width="1.5"/>`);
-    add(`<text x="${(plot.left + plot.right) / 2}" y="${height - font * 0.6}" text-anchor="middle" style="fill:${palette.ink}">${escape(this.xLabel)}</text>`);
-    add(`<text transform="translate(${font * 1.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)" text-anchor="middle" style="fill:${palette.ink}">${escape(this.yLabel)}</text>`);
+    const defs = `<defs><clipPath id="dentro"><rect x="${plot.left}" y="${plot.top}" width="${plot.right - plot.left}" height="${plot.bottom - plot.top}"/></clipPath></defs>`;
+    svgAxes(add, { width, height, font, heading, palette, plot, toX, toY, xTicks, yTicks, texts: this, defs });
     add('<g clip-path="url(#dentro)">');
     const finite = (...values) => values.every(Number.isFinite);
     this.lines.forEach((l, i) => {
@@ -146,21 +94,6 @@ export class SceltaChart {
     }
     add('</svg>');
     return { text: parts.join(''), frame: { toX, toY } };
-  }
-
-  draw() {
-    const width = Math.max(200, Math.round(this.box.clientWidth));
-    const height = Math.max(160, Math.round(this.box.clientHeight));
-    const font = parseFloat(getComputedStyle(this.box).fontSize) || 14;
-    const { text, frame } = this.svg(width, height, SCREEN, { font });
-    this.frame = frame;
-    const holder = document.createElement('div');
-    holder.innerHTML = text;
-    const drawing = holder.firstChild;
-    drawing.setAttribute('aria-hidden', 'true');
-    const old = this.box.querySelector('svg');
-    if (old) old.replaceWith(drawing);
-    else this.box.prepend(drawing);
   }
 
   // Shows (and says) item `index`.
@@ -212,22 +145,5 @@ export class SceltaChart {
         this.tip.hidden = true;
       }
     });
-  }
-
-  svgBlob() {
-    return new Blob([this.svg(1000, 625, PAPER, { font: 16, heading: true }).text], { type: 'image/svg+xml' });
-  }
-
-  async pngBlob(width = 1600) {
-    const scale = Math.max(1600, width) / 1000;
-    const image = new Image();
-    image.src = URL.createObjectURL(this.svgBlob());
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = Math.round(1000 * scale);
-    canvas.height = Math.round(625 * scale);
-    canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
-    URL.revokeObjectURL(image.src);
-    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   }
 }

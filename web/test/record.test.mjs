@@ -1,7 +1,9 @@
-// The page's record against the native export: the same dialogue typed to urna in
-// WebAssembly, with a host that takes the record as the worker does, and to the Linux urna
-// with --esporta; every file the same bytes. Needs the browser build (URNA_WEB_DIR, default
-// build-web/bin) and the Linux program (URNA_LINUX, default build/bin/urna).
+// The page's record against the native export: the same dialogue typed to each program in
+// WebAssembly, with a host that takes the record as the worker does, and to the Linux program
+// with --esporta; every file the same bytes (scelta's decision table's doubles included): urna
+// over a table of dialogues, scelta over every seed dialogue of the fuzz corpus. Needs the
+// browser build (WEB_DIR, default build-web/bin) and the Linux programs (LINUX_DIR, default
+// build/bin).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -13,13 +15,23 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
-const webDir = path.resolve(process.env.URNA_WEB_DIR ?? path.join(root, 'build-web', 'bin'));
-const linux = path.resolve(process.env.URNA_LINUX ?? path.join(root, 'build', 'bin', 'urna'));
+const webDir = path.resolve(process.env.WEB_DIR ?? path.join(root, 'build-web', 'bin'));
+const linuxDir = path.resolve(process.env.LINUX_DIR ?? path.join(root, 'build', 'bin'));
+
+// Both runs of one dialogue give the same files, byte for byte.
+async function sameRecords(program, input) {
+  const web = await webRecord(program, input);
+  const native = nativeRecord(program, input);
+  assert.deepEqual([...web.files.keys()].sort(), [...native.keys()].sort());
+  for (const [name, bytes] of native) assert.ok(web.files.get(name).equals(bytes), `${name} differs`);
+  if (native.size) assert.equal(web.calls.at(-1), 'done');
+  return native;
+}
 
 // The files of one run in WebAssembly, as the page would keep them: the latest whole file of
 // each name, a discarded one gone; and the calls in order.
-async function webRecord(input) {
-  const create = createRequire(import.meta.url)(path.join(webDir, 'urna.js'));
+async function webRecord(program, input) {
+  const create = createRequire(import.meta.url)(path.join(webDir, `${program}.js`));
   const bytes = Buffer.from(input);
   let at = 0;
   const chunks = new Map();
@@ -54,7 +66,7 @@ async function webRecord(input) {
     create({
       host,
       arguments: [],
-      wasmBinary: fs.readFileSync(path.join(webDir, 'urna.wasm')),
+      wasmBinary: fs.readFileSync(path.join(webDir, `${program}.wasm`)),
       onExit: resolve,
       quit: (status, toThrow) => {
         throw toThrow;
@@ -65,10 +77,10 @@ async function webRecord(input) {
   return { files, calls };
 }
 
-function nativeRecord(input) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'urna-record-'));
+function nativeRecord(program, input) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), `${program}-record-`));
   try {
-    execFileSync(linux, ['--esporta', folder], { input, stdio: ['pipe', 'ignore', 'inherit'] });
+    execFileSync(path.join(linuxDir, program), ['--esporta', folder], { input, stdio: ['pipe', 'ignore', 'inherit'] });
     const files = new Map();
     for (const name of fs.readdirSync(folder)) files.set(name, fs.readFileSync(path.join(folder, name)));
     return files;
@@ -88,13 +100,13 @@ const cases = [
 
 for (const c of cases) {
   test(`Record.${c.name}`, async () => {
-    const web = await webRecord(c.input);
-    const native = nativeRecord(c.input);
-    assert.deepEqual([...web.files.keys()].sort(), [...native.keys()].sort());
-    for (const [name, bytes] of native) {
-      assert.ok(web.files.get(name).equals(bytes), `${name} differs`);
-    }
-    assert.equal(web.calls.at(-1), 'done');
+    const native = await sameRecords('urna', c.input);
+    assert.ok(native.size > 0);
     if (c.large) assert.ok(native.get(c.large).length > 1 << 17, `${c.large} is large`);
   });
+}
+
+const seeds = path.join(root, 'tests', 'fuzz', 'corpus', 'scelta');
+for (const name of fs.readdirSync(seeds).sort()) {
+  test(`RecordScelta.${name}`, () => sameRecords('scelta', fs.readFileSync(path.join(seeds, name))));
 }

@@ -25,6 +25,9 @@
   const AHEAD = 1 << 22;
 
   class InputChannel {
+    // How far the output may run ahead of the terminal (the tests read it).
+    static AHEAD = AHEAD;
+
     // A new channel's memory, to be handed to the worker.
     static create(columns, rows) {
       const memory = new SharedArrayBuffer(SLOTS * 4 + RING);
@@ -143,6 +146,8 @@
   // mode changes. The page side has InputChannel's page methods, the worker side
   // (PostedChannel.Worker) its worker methods, which may answer with a promise.
   class PostedChannel {
+    static AHEAD = AHEAD;
+
     static create(columns, rows) {
       const ports = new MessageChannel();
       const channel = new PostedChannel(ports.port1);

@@ -61,7 +61,7 @@ test('OutputGoesOnWhileTheTerminalKeepsUpAcrossTheWrap', () => {
     assert.equal(channel.sent(64 * 1024), true);
     channel.shown(64 * 1024);
   }
-  assert.equal(channel.sent(1 << 20), true); // at most 1 MiB ahead
+  assert.equal(channel.sent(InputChannel.AHEAD), true); // at most that far ahead
   channel.close();
   assert.equal(channel.sent(1), false); // too far ahead: waits, and ends when closed
 });

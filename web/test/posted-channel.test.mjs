@@ -71,7 +71,7 @@ test('AReadWaitsForInputThenForTheTimeThenSeesTheEnd', async (t) => {
 
 test('OutputWaitsWhileTheTerminalIsFarBehind', async (t) => {
   const { page, worker } = pair(t);
-  assert.equal(worker.sent(1 << 20), true);
+  assert.equal(worker.sent(PostedChannel.AHEAD), true);
   const behind = worker.sent(2);
   assert.ok(behind instanceof Promise);
   let done = false;
@@ -79,10 +79,10 @@ test('OutputWaitsWhileTheTerminalIsFarBehind', async (t) => {
   page.shown(1);
   await settled(page, worker);
   assert.equal(done, false, 'still more than the limit behind');
-  page.shown(1 << 20);
+  page.shown(PostedChannel.AHEAD);
   assert.equal(await behind, true);
   // Closed meanwhile: nobody is looking any more.
-  worker.sent(1 << 21);
+  worker.sent(2 * PostedChannel.AHEAD);
   const closed = worker.sent(1);
   page.close();
   assert.equal(await closed, false);

@@ -176,7 +176,7 @@ test('opened without the test parameter, the program runs and the page shows no 
 // means table has about 3.3 million rows. How long they take, and so how many keys are typed
 // and how many progress percentages are drawn meanwhile, depends on the machine: those are
 // printed as figures; the verdict is only that the page keeps answering and the choice ends
-// with its whole table. (The progress bar itself is checked by the console's own tests.)
+// with the last rows of its last table drawn. (The progress bar itself is checked by the console's own tests.)
 const longChoices = [
   { name: 'Bernoulli N=16 n=6', values: 16, size: 6, choice: '2', rows: 1000 },
   { name: 'block N=28 n=10', values: 28, size: 10, choice: '3', rows: 3000000 },
@@ -194,7 +194,8 @@ for (const long of longChoices) {
     await until(page, 'scelta:');
     // The page's own clock: the longest time its main thread went without running a timer;
     // and, from the output as it reaches the terminal, every percentage of the progress bar
-    // and the last row of the means table.
+    // and the last table row drawn (of the means, or of the variances that keys typed ahead may
+    // have brought at once: the means table, scrolled past, is then rightly not drawn whole).
     await page.evaluate(() => {
       window.gaps = { longest: 0, last: performance.now() };
       setInterval(() => {
@@ -209,8 +210,8 @@ for (const long of longChoices) {
       terminal.write = (data, done) => {
         const text = typeof data === 'string' ? data : decoder.decode(data, { stream: true });
         for (const bar of text.matchAll(/\[[#.]+\] (\d+)%/g)) window.seen.bars.add(Number(bar[1]));
-        const row = /Xm(\d+)= /.exec(text.slice(text.lastIndexOf('Xm')));
-        if (row) window.seen.lastRow = Math.max(window.seen.lastRow, Number(row[1]));
+        const rows = [...text.matchAll(/(?:Xm|Var)(\d+)= /g)];
+        if (rows.length) window.seen.lastRow = Number(rows[rows.length - 1][1]);
         write(data, done);
       };
       window.pagina.echoes.length = 0;
@@ -248,7 +249,7 @@ for (const long of longChoices) {
       progressShown: measured.bars,
     };
     console.log(`long choice, ${long.name}: ${JSON.stringify(figures)}`);
-    assert.ok(measured.lastRow > long.rows, `the means table reached row ${measured.lastRow}`);
+    assert.ok(measured.lastRow > long.rows, `the last table drawn reached row ${measured.lastRow}`);
     assert.ok(measured.longestGap < HUNG_MILLISECONDS, `the page went ${measured.longestGap} ms without answering`);
     assert.ok(Math.max(...typing) < HUNG_MILLISECONDS, `a key took ${Math.max(...typing)} ms to type`);
     await page.click('#ricomincia');

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "case_names.hpp"
+#include "problema.hpp"
 #include "scelta.hpp"
 #include "scripted_console.hpp"
 
@@ -18,14 +19,6 @@ const std::string kNotPositive = "\nIl livello deve essere maggiore di 0" + kKey
 
 // Two events of 0.5; the alternatives pay 10 and 20, 15 and 15, 0 and 40.
 const char* const kThree = "2 0.5 0.5 3 10 15 0 20 15 40";
-
-Scelta problem(const std::string& words) {
-  ScriptedConsole console(words);
-  Scelta scelta;
-  inserisci(console, scelta);
-  EXPECT_EQ(console.wordsLeft(), 0u);
-  return scelta;
-}
 
 struct CriteriaCase {
   const char* name;

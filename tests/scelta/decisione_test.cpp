@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "problema.hpp"
 #include "scripted_console.hpp"
 
 namespace {
@@ -19,16 +20,6 @@ constexpr Problema kMin = Problema::minimo;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr float kInfF = std::numeric_limits<float>::infinity();
 constexpr int kNone = 0;  // a criterion not defined (alternatives count from 1 below)
-
-// The problem typed at choice 1: the events, their probabilities, the alternatives and the
-// payoffs event by event.
-Scelta problem(const std::string& words) {
-  ScriptedConsole console(words);
-  Scelta scelta;
-  inserisci(console, scelta);
-  EXPECT_EQ(console.wordsLeft(), 0u);
-  return scelta;
-}
 
 // A problem with payoffs no word can type (the entry takes nine characters, no exponent).
 Scelta withPayoffs(std::vector<float> eventi, std::vector<std::vector<float>> righe) {

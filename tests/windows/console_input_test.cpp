@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console_handles.hpp"
 #include "terminal.hpp"
 #include "timed_key_wait.hpp"
 
@@ -38,10 +39,8 @@ class OnTheConsole : public testing::Test {
  protected:
   void SetUp() override {
     AllocConsole();  // where the tests run without one
-    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    input_ = openConsoleBuffer(L"CONIN$");
+    output_ = openConsoleBuffer(L"CONOUT$");
     if (input_ == INVALID_HANDLE_VALUE || output_ == INVALID_HANDLE_VALUE) {
       GTEST_SKIP() << "no console here: run the tests on one (under wine: on a terminal)";
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console_handles.hpp"
+
 namespace {
 
 std::wstring besideThisProgram(const wchar_t* name) {
@@ -38,12 +40,8 @@ bool screenShows(HANDLE output, std::wstring_view text) {
 // neither when asked, so Ctrl-C stands for all three.
 TEST(ConsoleModes, CtrlCAtTheMenuLeavesThemAsFound) {
   AllocConsole();  // where the tests run without one
-  HANDLE input =
-      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE output =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input = openConsoleBuffer(L"CONIN$");
+  HANDLE output = openConsoleBuffer(L"CONOUT$");
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     GTEST_SKIP() << "no console here: run the tests on one (under wine: on a terminal)";
   }

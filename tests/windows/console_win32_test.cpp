@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "console_handles.hpp"
 #include "terminal.hpp"
 
 namespace {
@@ -77,12 +78,8 @@ TEST(ConsoleHandle, PipeAndFileAndNoHandleAreNoConsole) {
 }
 
 TEST(ConsoleHandle, TheConsoleItselfIs) {
-  HANDLE input =
-      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE output =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input = openConsoleBuffer(L"CONIN$");
+  HANDLE output = openConsoleBuffer(L"CONOUT$");
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     GTEST_SKIP() << "the tests run without a console";
   }

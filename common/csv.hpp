@@ -45,6 +45,11 @@ class CsvFile {
   void row(std::initializer_list<std::string_view> fields) {
     row(std::span<const std::string_view>(fields.begin(), fields.size()));
   }
+  // Fields made as strings, as many as a table has columns.
+  void row(const std::vector<std::string>& fields) {
+    const std::vector<std::string_view> views(fields.begin(), fields.end());
+    row(std::span<const std::string_view>(views));
+  }
   void close();
 
  private:

@@ -23,12 +23,6 @@ std::string numero(int16_t indice) {
   return indice < 0 ? kNessuna : formatInt(indice + 1);
 }
 
-// A row of as many fields as the table has events.
-void riga(CsvFile& file, const std::vector<std::string>& campi) {
-  const std::vector<std::string_view> viste(campi.begin(), campi.end());
-  file.row(viste);
-}
-
 const char* siNo(bool si) {
   return si ? "sì" : "no";
 }
@@ -51,8 +45,8 @@ void problemaCsv(ResultsSink& sink, const Scelta& scelta) {
   eventi.close();
 
   CsvFile problema(sink, "problema.csv");
-  riga(problema, conEventi("alternativa", scelta.numEve,
-                           {"valore atteso", "scarto", "coefficiente di variazione"}));
+  problema.row(conEventi("alternativa", scelta.numEve,
+                         {"valore atteso", "scarto", "coefficiente di variazione"}));
   for (int16_t a = 0; a < scelta.numAlt; ++a) {
     std::vector<std::string> campi{formatInt(a + 1)};
     for (int16_t e = 0; e < scelta.numEve; ++e) campi.push_back(csvFloat(scelta.matrix[e][a]));
@@ -60,7 +54,7 @@ void problemaCsv(ResultsSink& sink, const Scelta& scelta) {
     campi.push_back(csvFloat(scelta.scarti[a]));
     const auto cv = coefficienteVariazione(scelta.medie[a], scelta.scarti[a]);
     campi.push_back(cv ? csvDouble(*cv) : kNonDefinito);
-    riga(problema, campi);
+    problema.row(campi);
   }
   problema.close();
 }
@@ -135,12 +129,12 @@ void valutazioniCsv(ResultsSink& sink, const Scelta& scelta, const Tavola& t) {
 
 void rimpiantiCsv(ResultsSink& sink, const Scelta& scelta, const Tavola& t) {
   CsvFile file(sink, "rimpianti.csv");
-  riga(file, conEventi("alternativa", scelta.numEve, {"rimpianto massimo"}));
+  file.row(conEventi("alternativa", scelta.numEve, {"rimpianto massimo"}));
   for (int16_t a = 0; a < scelta.numAlt; ++a) {
     std::vector<std::string> campi{formatInt(a + 1)};
     for (int16_t e = 0; e < scelta.numEve; ++e) campi.push_back(csvDouble(t.rimpianti[e][a]));
     campi.push_back(csvDouble(t.rimpiantiMassimi[a]));
-    riga(file, campi);
+    file.row(campi);
   }
   file.close();
 }

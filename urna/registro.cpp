@@ -134,15 +134,13 @@ void tabella(ResultsSink& results, std::string_view nomeFile, const Tabella& row
 void campioniElencati(ResultsSink& results, const Urna& u, bool conRipetizione, int32_t elencati) {
   CsvFile file(results, nome("campioni", conRipetizione));
   std::vector<std::string> testi;
-  std::vector<std::string_view> campi;
   const auto aggiungi = [&](std::string text) { testi.push_back(std::move(text)); };
   aggiungi("campione");
   for (int16_t j = 1; j <= u.n; ++j) aggiungi("x" + formatInt(j));
   aggiungi("media");
   if (conRipetizione) aggiungi("varianza");
   const auto scrivi = [&] {
-    campi.assign(testi.begin(), testi.end());
-    file.row(campi);
+    file.row(testi);
     testi.clear();
   };
   scrivi();

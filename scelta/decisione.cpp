@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "float_parts.hpp"
 
 namespace {
 
@@ -57,18 +58,6 @@ int16_t vincitore(const std::vector<Retta>& rette, const Posto& posto) {
 // The line's value at t, exact at both ends.
 double valoreIn(const Retta& r, double t) {
   return t * r.u + (1 - t) * r.v;
-}
-
-// A float's bits and back (not every standard library of ours has std::bit_cast).
-uint32_t bitsOf(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-float floatOf(uint32_t bits) {
-  float value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 // Whether the program's second criterion admits the alternative at the level.

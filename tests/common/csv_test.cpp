@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "case_names.hpp"
 #include "decimal.hpp"
 #include "memory_sink.hpp"
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{"Infinity", std::numeric_limits<double>::infinity(), "inf"},
                     DoubleCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "-inf"},
                     DoubleCase{"NotANumber", std::nan(""), "nan"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CsvDoubleRoundTrip, EveryTextReadsBackToItsDouble) {
   std::mt19937_64 random(27);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "pipe_run.hpp"
 
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      refused("scelta", "argomento non previsto '-'"),
                      2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CommandLineHelp, ShortAndLongAreTheSameAndEachProgramHasItsOwn) {
   const PipeResult urna = run(URNA_BINARY, {"--help"});

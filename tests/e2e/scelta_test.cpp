@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "child_process.hpp"
 #include "escapes.hpp"
 #include "pipe_run.hpp"
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccentCase{"Windows1252SpeltOut", {"LC_CTYPE=it_IT.Windows-1252"}, "\xe0"},
                     AccentCase{"CodePage", {"LANG=it_IT.IBM437"}, "\x85"},
                     AccentCase{"CodePageForAnUnknownCodeset", {"LANG=pl_PL.ISO-8859-2"}, "\x85"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SceltaPiped, InputEndingMidProblemEndsWithOneLineBreak) {
   const PipeResult run = runScelta("1 2 0.5");

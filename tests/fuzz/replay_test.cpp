@@ -116,9 +116,7 @@ TEST_P(PastFindings, Pass) {
 // Without any finding on file the suite has no instance, and says nothing of it.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PastFindings);
 INSTANTIATE_TEST_SUITE_P(OnFile, PastFindings, testing::ValuesIn(targetsWithFindings()),
-                         [](const testing::TestParamInfo<Target>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // A finding of the replay's own, in replay_fixture/planted/: a few bytes with a line feed, a
 // CR LF and a NUL byte, which a check with a fault in every input must report through the same

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "case_names.hpp"
 #include "problema.hpp"
 #include "scripted_console.hpp"
 
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   2,
                   1.5}),
-    [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // One interval as the tests write it: from, to, their inclusion, the winner from 1 (0 none).
 struct Piece {

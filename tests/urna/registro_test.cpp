@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "campionamento.hpp"
+#include "case_names.hpp"
 #include "memory_sink.hpp"
 #include "scripted_console.hpp"
 #include "urna.hpp"
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Large", {999999999.0f, -999999999.0f, 123456789.0f, 0.000001f}, 3},
                     PopolazioneCase{"PastTenThousand", spaced(25, -3.7f, 0.41f), 3},
                     PopolazioneCase{"Huge", spaced(100, -11, 0.37f), 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RegistroPopolazione, ChoiceOneReplacesEveryFileOfTheLastPopulation) {
   ScriptedConsole console("1 4 4 3 2 1 2 2 1 4 3 5 7 9 2 5");

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # What the CI stages share, sourced by them: the jobs cap, the Linux build that other builds
-# are compared with, and making its programs when they are missing.
+# are compared with, making its programs when they are missing, and the check that a package
+# is refused without cmark-gfm.
 
 # At most six jobs: more gain little on the small builds here and crowd a shared machine.
 # A smaller JOBS of the caller is kept.
@@ -16,4 +17,21 @@ linux_programs() {
     cmake -S . -B "$linux_build" -DWERROR=ON >/dev/null
     cmake --build "$linux_build" -j"$JOBS" --target urna scelta
   fi
+}
+
+# refused_without_cmark WHAT BUILD COMMAND...: told of a cmark-gfm that is not there, the build
+# BUILD must refuse to make WHAT (COMMAND, run in BUILD), saying which package to install; it
+# is then given the real one back.
+refused_without_cmark() {
+  local what=$1 build=$2 status=0 said
+  shift 2
+  cmake -B "$build" -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
+  said=$(cd "$build" && "$@" 2>&1) || status=$?
+  said=$(tr -s ' \n' ' ' <<<"$said")  # CMake folds its messages over several lines
+  cmake -B "$build" -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
+  if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]]; then
+    echo "$what without cmark-gfm: status $status, and: $said" >&2
+    return 1
+  fi
+  echo "$what without cmark-gfm fails, saying to install cmark-gfm"
 }

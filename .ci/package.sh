@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source .ci/common.sh
+
 # SDL2's headers, so that urna has its window (it loads the library only when one opens).
 packages=(g++ cmake make dpkg-dev lintian gzip libsdl2-dev cmark-gfm)
 .ci/install.sh "${packages[@]}"
@@ -23,7 +25,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DWERROR=ON \
   -DCMARK_GFM="$(command -v cmark-gfm)"
-cmake --build "$build" -j"${JOBS:-$(nproc)}"
+cmake --build "$build" -j"$JOBS"
 (cd "$build" && cpack -G DEB)
 
 debs=("$build"/urna-scelta_*.deb)
@@ -80,12 +82,4 @@ lintian --display-info --fail-on error "$deb"
 echo "package: $deb passed lintian"
 
 echo "== without cmark-gfm no package, and the reason"
-# The same build told of a cmark-gfm that is not there, then given the real one back.
-cmake -B "$build" -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
-status=0
-said=$(cd "$build" && cpack -G DEB 2>&1) || status=$?
-said=$(tr -s ' \n' ' ' <<<"$said")  # CMake folds its messages over several lines
-cmake -B "$build" -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
-[ "$status" -ne 0 ] || fail "cpack made a package without cmark-gfm"
-[[ $said == *"install the Debian package cmark-gfm"* ]] || fail "cpack without cmark-gfm said: $said"
-echo "package: without cmark-gfm cpack stops, saying to install cmark-gfm"
+refused_without_cmark "the package" "$build" cpack -G DEB

@@ -76,17 +76,8 @@ done
 echo "and what a page without shared memory fetches besides: $((without_shared / 1024)) KiB"
 
 echo "== without cmark-gfm no archive, and the reason"
-# The same build told of a cmark-gfm that is not there, then given the real one back.
-cmake -B build-web -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
-status=0
-said=$(cmake --build build-web --target zip 2>&1) || status=$?
-cmake -B build-web -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
+refused_without_cmark "the archive" build-web cmake --build . --target zip
 cmake --build build-web --target zip >/dev/null
-if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]]; then
-  echo "the archive without cmark-gfm: status $status, and: $said" >&2
-  exit 1
-fi
-echo "the archive without cmark-gfm fails, saying to install cmark-gfm"
 
 echo "== the page in headless Chromium"
 if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then

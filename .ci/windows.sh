@@ -172,13 +172,4 @@ if tr -d '\r' <"$unpacked/urna-scelta/guida.txt" | grep -n -E '^ *\|.*\|$|\*\*|`
 fi
 
 echo "== without cmark-gfm no zip, and the reason"
-# The same build told of a cmark-gfm that is not there, then given the real one back.
-cmake -B "$build" -DCMARK_GFM=/nonexistent/cmark-gfm >/dev/null
-status=0
-said=$(cmake --build "$build" --target zip 2>&1) || status=$?
-cmake -B "$build" -DCMARK_GFM="$(command -v cmark-gfm)" >/dev/null
-if [ "$status" -eq 0 ] || [[ $said != *"install the Debian package cmark-gfm"* ]]; then
-  echo "the zip without cmark-gfm: status $status, and: $said"
-  exit 1
-fi
-echo "the zip without cmark-gfm fails, saying to install cmark-gfm"
+refused_without_cmark "the zip" "$build" cmake --build . --target zip

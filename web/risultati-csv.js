@@ -25,6 +25,14 @@ export function splitCsv(text) {
   return clean.split(/\r?\n/).filter((line) => line !== '').map((line) => line.split(';'));
 }
 
+// A small file's rows (its whole text split), read once: the view is drawn again after every
+// choice, and a file that has not changed is the same Blob.
+const rowsRead = new WeakMap();
+export function rowsOf(blob) {
+  if (!rowsRead.has(blob)) rowsRead.set(blob, blob.text().then(splitCsv));
+  return rowsRead.get(blob);
+}
+
 // A field's text read back as a number (decimal comma or point; NaN when it is none).
 export function numberOf(text) {
   const value = Number(String(text).replace(',', '.'));

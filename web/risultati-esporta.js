@@ -5,6 +5,9 @@ import { download } from './save.js';
 let nextTable = 0;
 
 // A count as Italian writes it: 1.000, 4.194.304.
+// A column's name as a table's header shows it.
+export const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+
 export function count(n) {
   return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 }

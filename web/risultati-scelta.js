@@ -5,8 +5,8 @@
 // risk-return graph and, for two events, the sensitivity graph with its change points. Every
 // number shown is a text of the program's files; numbers are read back only to draw and to find
 // the interval a slider is in.
-import { splitCsv, numberOf } from './risultati-csv.js';
-import { chartButtons, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
+import { rowsOf, numberOf } from './risultati-csv.js';
+import { capital, chartButtons, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
 import { SceltaChart } from './risultati-scelta-grafici.js';
 
 // The panel's own look, beside the view's.
@@ -17,15 +17,11 @@ if (!document.querySelector('link[href="risultati-scelta.css"]')) {
   document.head.append(style);
 }
 
-const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 const PRECISION = 'I tre criteri del programma sono quelli che il programma ha scritto; gli altri il ' +
   'programma li calcola in precisione doppia dai suoi valori in precisione singola (per questo, ' +
   'con probabilità come 0,3, alcune cifre finali non sono tonde).';
 
-async function rowsOf(files, name) {
-  const blob = files.get(name);
-  return blob ? splitCsv(await blob.text()) : null;
-}
+const fileRows = (files, name) => (files.has(name) ? rowsOf(files.get(name)) : null);
 
 // The interval of `rows` (header dropped) holding t, by the columns of its ends and of their
 // flags ("sì": the end belongs to it); without a flag column the start is left out.
@@ -146,7 +142,7 @@ function criteriaPart(files, criteri, livelli) {
 
 function tablePart(files, name, title, caption, what, key) {
   return async () => {
-    const rows = await rowsOf(files, name);
+    const rows = await fileRows(files, name);
     if (!rows) return null;
     const [header, ...body] = rows;
     const part = section(title, 3, plainTable(caption, header.map(capital), body),
@@ -277,7 +273,7 @@ export default {
   async render(area, files, { isCurrent }) {
     const [eventi, problema, criteri, livelli, hurwicz, rischio, sensibilita] = await Promise.all(
       ['eventi.csv', 'problema.csv', 'criteri.csv', 'livelli.csv', 'hurwicz.csv', 'rischio.csv',
-        'sensibilita.csv'].map((name) => rowsOf(files, name)));
+        'sensibilita.csv'].map((name) => fileRows(files, name)));
     if (!isCurrent() || !problema) return;
     const parts = [problemPart(files, eventi, problema, criteri)];
     if (criteri) {

@@ -1,9 +1,9 @@
 // urna's panel of the results view: the population, and for each sampling run its statistics
 // beside the theory's values, the graph of the means, the tables of the means and of the
 // variances, and the samples themselves; every number a text of the program's own files.
-import { readCsv, splitCsv, numberOf } from './risultati-csv.js';
+import { readCsv, rowsOf, numberOf } from './risultati-csv.js';
 import { PointChart } from './risultati-grafico.js';
-import { chartButtons, count, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
+import { capital, chartButtons, count, csvButton, paragraph, plainTable, section } from './risultati-esporta.js';
 import { VirtualTable, rowsAt } from './risultati-tabella.js';
 
 const RUNS = [
@@ -13,7 +13,6 @@ const RUNS = [
 const PRECISION = 'Il programma lavora in precisione singola (circa 7 cifre significative); ' +
   'la teoria è calcolata dalla popolazione in precisione doppia: le differenze piccole vengono ' +
   'da lì.';
-const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 
 // A file's table, read once however many times the view is drawn; of a frequency table only
 // the values and the frequencies are read back as numbers.
@@ -32,10 +31,10 @@ function statistic(rows, name, column) {
 }
 
 async function population(blob, statisticsBlob) {
-  const [header, ...values] = splitCsv(await blob.text());
+  const [header, ...values] = await rowsOf(blob);
   const part = section('Popolazione', 3);
   if (statisticsBlob) {
-    const [statHeader, ...stats] = splitCsv(await statisticsBlob.text());
+    const [statHeader, ...stats] = await rowsOf(statisticsBlob);
     part.append(
       plainTable('Statistiche della popolazione: il programma e la teoria', statHeader.map(capital), stats,
         { stacked: true }),
@@ -54,7 +53,7 @@ async function run(spec, files, isCurrent) {
   const meansBlob = files.get(name('medie'));
   if (!statisticsBlob || !meansBlob) return null;
   const [statRows, means] = await Promise.all([
-    statisticsBlob.text().then(splitCsv), table(meansBlob, FREQUENCIES)]);
+    rowsOf(statisticsBlob), table(meansBlob, FREQUENCIES)]);
   if (!isCurrent()) return null;
   const [statHeader, ...stats] = statRows;
   const part = section(spec.title, 3);

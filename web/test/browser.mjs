@@ -149,3 +149,15 @@ export async function feedResults(page, folder = path.join(here, 'fixtures', 'ur
   }, files);
   await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
 }
+
+// A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.
+export function csvRows(bytes) {
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'a byte-order mark');
+  const text = bytes.subarray(3).toString('utf8');
+  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text), 'CRLF line ends');
+  return text.slice(0, -2).split('\r\n').map((line) => line.split(';'));
+}
+
+// The rows of a table in the document, header cells included (not a long table's spacers).
+export const tableRows = (locator) => locator.evaluate((table) =>
+  [...table.querySelectorAll('tr:not(.spazio)')].map((row) => [...row.cells].map((cell) => cell.textContent)));

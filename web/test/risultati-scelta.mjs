@@ -7,7 +7,9 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { converse, openProgram, skip, startBrowser, text, until } from './browser.mjs';
+import {
+  converse, csvRows, openProgram, skip, startBrowser, tableRows, text, until,
+} from './browser.mjs';
 
 let site;
 before(async () => {
@@ -32,16 +34,7 @@ async function exercise(page) {
   await page.waitForFunction(() => document.querySelector('#risultati [data-prova="criteri"]'));
 }
 
-// A CSV file's rows as the program writes them: byte-order mark, CRLF, `;`.
-function csvRows(bytes) {
-  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'a byte-order mark');
-  const body = bytes.subarray(3).toString('utf8');
-  assert.ok(body.endsWith('\r\n') && !/[^\r]\n/.test(body), 'CRLF line ends');
-  return body.slice(0, -2).split('\r\n').map((line) => line.split(';'));
-}
 
-const tableRows = (locator) => locator.evaluate((table) =>
-  [...table.querySelectorAll('tr')].map((row) => [...row.cells].map((cell) => cell.textContent)));
 
 const part = (page, key) => page.locator(`#risultati [data-prova="${key}"]`);
 

@@ -12,7 +12,9 @@ import { fileURLToPath } from 'node:url';
 
 import { devices } from 'playwright-core';
 
-import { converse, feedResults, openProgram, skip, startBrowser, text, until } from './browser.mjs';
+import {
+  converse, csvRows, feedResults, openProgram, skip, startBrowser, tableRows, text, until,
+} from './browser.mjs';
 
 const fixtures = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'urna');
 
@@ -24,17 +26,7 @@ after(async () => site?.close());
 
 const feed = (page) => feedResults(page);
 
-// A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.
-function csvRows(bytes) {
-  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'a byte-order mark');
-  const text = bytes.subarray(3).toString('utf8');
-  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text), 'CRLF line ends');
-  return text.slice(0, -2).split('\r\n').map((line) => line.split(';'));
-}
 
-// The rows of a table in the document, header cells included.
-const tableRows = (locator) => locator.evaluate((table) =>
-  [...table.querySelectorAll('tr:not(.spazio)')].map((row) => [...row.cells].map((cell) => cell.textContent)));
 
 const run = (page, key) => page.locator(`[data-campionamento="${key}"]`);
 

@@ -23,7 +23,7 @@ const types = {
 };
 
 // The isolation headers, as web/isolation-headers.txt lists them: `Name: value` lines.
-export const ISOLATION = Object.fromEntries(
+const ISOLATION = Object.fromEntries(
   fs.readFileSync(path.join(here, 'isolation-headers.txt'), 'utf8').split('\n')
     .filter((line) => line && !line.startsWith('#'))
     .map((line) => /^([^:]+): (.*)$/.exec(line).slice(1)),

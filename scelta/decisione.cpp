@@ -2,14 +2,14 @@
 // the program stored: every criterion is a scan of one value per alternative, the two
 // families of lines (Hurwicz's and the sensitivity to the first event's probability) are
 // judged between their crossings, and the risk criterion is the program's own over levels.
-#include "decisione.hpp"
+#include "scelta/decisione.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "float_parts.hpp"
+#include "common/text/float_parts.hpp"
 
 namespace {
 

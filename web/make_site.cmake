@@ -38,7 +38,7 @@ foreach(program urna scelta)
   foreach(size 192 512)
     execute_process(COMMAND ${RSVG_CONVERT} --width=${size} --height=${size}
                             --output=${SITE}/icone/${program}-${size}.png
-                            ${SOURCE}/cmake/${program}.svg
+                            ${SOURCE}/packaging/${program}.svg
                     RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "rsvg-convert could not draw ${program}.svg at ${size} pixels")

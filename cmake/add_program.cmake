@@ -5,7 +5,6 @@
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 program "" FACTORY "SOURCES;LINKS")
   add_library(${name}_lib STATIC ${program_SOURCES})
-  target_include_directories(${name}_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_lib PUBLIC ${program_LINKS})
 
   add_executable(${name} main.cpp)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "entry.hpp"
-#include "scala.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "urna/scala.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The menu of the sampling program: judges the choice and refuses the steps whose data
 // are missing. It writes the menu afresh after every choice.
-#include "entry.hpp"
-#include "exit_status.hpp"
-#include "urna.hpp"
-#include "uso.hpp"
+#include "common/program/exit_status.hpp"
+#include "common/text/entry.hpp"
+#include "urna/urna.hpp"
+#include "urna/uso.hpp"
 
 namespace {
 

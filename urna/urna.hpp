@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "results_sink.hpp"
-#include "screen.hpp"
+#include "common/console/console.hpp"
+#include "common/results/results_sink.hpp"
+#include "urna/graphics/screen.hpp"
 
 // All data of one run of the program, alive from start to end.
 struct Urna {

@@ -1,6 +1,6 @@
 // The sampling program's help: its one-line summary, its menu and where the graph opens, which
 // is the one part of the help that differs on Windows.
-#include "uso.hpp"
+#include "urna/uso.hpp"
 
 const Usage kUsoUrna{
     "urna",

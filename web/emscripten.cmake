@@ -29,7 +29,7 @@ add_link_options(${web_exceptions} -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
 function(web_program target factory)
   target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=${factory}
                       -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ENV)
-  # The host's read and write (common/terminal_web.cpp) are the calls that may wait; the
+  # The host's read and write (common/console/terminal_web.cpp) are the calls that may wait; the
   # adapter (web/asyncify.js) lets them answer with a promise.
   if(WEB_ASYNCIFY)
     target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_IMPORTS=[webRead,webWrite]

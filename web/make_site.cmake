@@ -32,7 +32,7 @@ function(copy_guide folder)
   endforeach()
 endfunction()
 
-# An icon, .../NAME-SIZE.png, drawn from the desktop icon cmake/NAME.svg.
+# An icon, .../NAME-SIZE.png, drawn from the desktop icon packaging/NAME.svg.
 function(draw_icon file)
   if(NOT file MATCHES "([^/]+)-([0-9]+)\\.png$")
     message(FATAL_ERROR "web/site-files.txt: ${file} is not named NAME-SIZE.png, as an icon drawn")
@@ -42,7 +42,7 @@ function(draw_icon file)
   get_filename_component(folder ${SITE}/${file} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
   execute_process(COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${SITE}/${file}
-                          ${SOURCE}/cmake/${program}.svg
+                          ${SOURCE}/packaging/${program}.svg
                   RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "rsvg-convert could not draw ${program}.svg at ${size} pixels")

@@ -1,10 +1,10 @@
 // Which character set each locale name means, in which order the variables count, and the
 // code page 437 and ISO-8859-1 forms of the programs' accented texts.
-#include "charset.hpp"
+#include "common/text/charset.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

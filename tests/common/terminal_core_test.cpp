@@ -2,7 +2,7 @@
 // typed ahead of a key wait stay words, a key is read whole, a screen state is recorded and
 // drawn again when the terminal asks, the progress bar keeps the test's time, and an output
 // that fails ends the reading.
-#include "terminal_core.hpp"
+#include "common/console/terminal_core.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "case_names.hpp"
-#include "escapes.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The transcript of --trascrizione over a scripted console: the plain dialogue with each
 // typed word, nothing of the control sequences or the graph, and a file that fails.
-#include "transcript.hpp"
+#include "common/results/transcript.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "scripted_console.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

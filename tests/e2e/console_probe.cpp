@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "../support/timed_key_wait.hpp"
-#include "terminal.hpp"
+#include "common/console/terminal.hpp"
+#include "tests/support/timed_key_wait.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The console a fuzz input talks to, the checks on how a dialogue ended, and urna's driver
 // with its guard on sampling work.
-#include "drive.hpp"
+#include "tests/fuzz/drive.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <optional>
 
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
+#include "common/console/console.hpp"
 
 // The words of an input: the bytes between line feeds, each handed out exactly as it is
 // (empty, very long, NUL bytes, spaces and invalid UTF-8 included). A final line feed ends

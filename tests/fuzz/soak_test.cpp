@@ -1,14 +1,14 @@
 // urna through thousands of random complete dialogues in one process: every one must end on
 // the farewell with all its words read, and nothing may pile up on the heap between them.
-#include "soak.hpp"
+#include "tests/fuzz/soak.hpp"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "case_names.hpp"
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "open_screen.hpp"
-#include "pictures.hpp"
-#include "screen_reader.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
-#include "window_readback.hpp"
-#include "window_screen.hpp"
+#include "common/text/entry.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/screen_reader.hpp"
+#include "tests/graphics/window_readback.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/open_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "urna.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "case_names.hpp"
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "canvas.hpp"
-#include "console.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
+#include "common/console/console.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace pictures {
 

@@ -5,12 +5,12 @@
 
 #include <map>
 
-#include "case_names.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "screen_reader.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/screen_reader.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

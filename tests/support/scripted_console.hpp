@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
+#include "common/console/console.hpp"
 
 class ScriptedConsole final : public Console {
  public:

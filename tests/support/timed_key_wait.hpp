@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "console.hpp"
+#include "common/console/console.hpp"
 
 enum class KeyWait { Pressed, TimedOut, Ended };
 

@@ -1,6 +1,6 @@
 // Choices 2 and 3 of the sampling program: enumeration order, statistics, printed blocks,
 // key waits, exact counts, the limits, and the fast enumerators against funz and funzB.
-#include "campionamento.hpp"
+#include "urna/campionamento.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <limits>
 #include <numeric>
 
-#include "case_names.hpp"
-#include "conteggi.hpp"
-#include "entry.hpp"
-#include "enumeratori.hpp"
-#include "float_parts.hpp"
-#include "format.hpp"
-#include "frequenze.hpp"
-#include "scripted_console.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/float_parts.hpp"
+#include "common/text/format.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/conteggi.hpp"
+#include "urna/enumeratori.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

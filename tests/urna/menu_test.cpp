@@ -1,9 +1,9 @@
 // The sampling program's menu: refused tokens, refusals before the data exist, farewell.
 #include <gtest/gtest.h>
 
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "urna.hpp"
-#include "window_pixels.hpp"
-#include "window_screen.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/window_pixels.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the terminal show, and what the tests look at. Its key wait is the console's.
 #pragma once
 
-#include "canvas.hpp"
-#include "screen.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/screen.hpp"
 
 class MemoryScreen : public Screen {
  public:

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console.hpp"
+#include "common/console/console.hpp"
 
 class Screen {
  public:

@@ -1,15 +1,15 @@
 // The graph drawn with characters on the terminal's alternate screen; the text screen comes
 // back untouched when the graph closes. Every escape sequence comes from escapes.hpp.
-#include "terminal_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "escapes.hpp"
-#include "font.hpp"
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "utf8.hpp"
+#include "common/console/escapes.hpp"
+#include "common/text/utf8.hpp"
+#include "urna/graphics/font.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
 
 namespace {
 

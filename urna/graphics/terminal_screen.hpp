@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "canvas.hpp"
-#include "console.hpp"
-#include "screen.hpp"
+#include "common/console/console.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/screen.hpp"
 
 // Where the canvas lands in a terminal. Each character cell holds a block of dots (2 x 4
 // braille dots in a UTF-8 terminal, one character otherwise); every canvas pixel falls on

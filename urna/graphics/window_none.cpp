@@ -1,6 +1,6 @@
 // The window screen of a build without a window system: it never opens.
 // The terminal and the in-memory screen do all the drawing.
-#include "window_screen.hpp"
+#include "urna/graphics/window_screen.hpp"
 
 std::unique_ptr<Screen> openWindowScreen(Console&) {
   return nullptr;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "canvas.hpp"
-#include "console.hpp"
-#include "screen.hpp"
+#include "common/console/console.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/screen.hpp"
 
 // A window titled "urna" showing the canvas scaled by the largest whole factor that fits
 // the display; null when no display is available or no window opens.

@@ -1,7 +1,7 @@
 // The window of a POSIX session: a helper process loads SDL when the window is about to
 // open, so a start that draws no graph loads no window or sound library, and a display that
 // goes away (the X library then ends its process) takes the helper with it, not the run.
-#include "window_sdl_program.hpp"
+#include "urna/graphics/window_sdl_program.hpp"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "window_screen.hpp"
-#include "window_sdl_helper.hpp"
-#include "window_sdl_protocol.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/graphics/window_sdl_helper.hpp"
+#include "urna/graphics/window_sdl_protocol.hpp"
 
 namespace {
 

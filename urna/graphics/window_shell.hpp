@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "memory_screen.hpp"
+#include "urna/graphics/memory_screen.hpp"
 
 // How long each look at the terminal lasts while the window waits for a key.
 inline constexpr int kWindowSliceMilliseconds = 20;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "window_screen.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/graphics/window_screen.hpp"
 
 // The host's side (web/worker.js lists what a host gives): whether it can show a picture,
 // show one (red, green, blue and opacity per pixel, row by row), and put it away.

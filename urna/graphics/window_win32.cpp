@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "palette.hpp"
-#include "window_screen.hpp"
-#include "window_shell.hpp"
-#include "windows_input.hpp"
+#include "common/console/windows_input.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/graphics/window_shell.hpp"
 
 namespace {
 

@@ -49,6 +49,7 @@ function(draw_icon file)
   endif()
 endfunction()
 
+# A file as it is, at its path in the site.
 function(copy_into_site source file)
   if(NOT EXISTS ${source})
     message(FATAL_ERROR "${source} is missing, for the site's ${file}")

@@ -14,7 +14,7 @@ const std::string kFarewell = kCls + texts::kUrnaFarewell + kKey;
 
 std::string run(const std::string& script) {
   ScriptedConsole console(script);
-  EXPECT_EQ(runUrna(console), 0);
+  EXPECT_EQ(runUrna(console, noScreen), 0);
   return console.transcript;
 }
 

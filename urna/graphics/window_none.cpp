@@ -2,6 +2,6 @@
 // The terminal and the in-memory screen do all the drawing.
 #include "urna/graphics/window_screen.hpp"
 
-std::unique_ptr<Screen> openWindowScreen(Console&) {
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole&) {
   return nullptr;
 }

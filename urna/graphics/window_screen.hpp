@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "urna/graphics/canvas.hpp"
 #include "urna/graphics/screen.hpp"
 
 // A window titled "urna" showing the canvas scaled by the largest whole factor that fits
 // the display; null when no display is available or no window opens.
-std::unique_ptr<Screen> openWindowScreen(Console& console);
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console);
 
 // The largest whole factor by which the canvas fits an area of the display; at least 1.
 constexpr int windowScale(int width, int height) {

@@ -100,7 +100,7 @@ void HelperConnection::lost() {
   channel_ = -1;
 }
 
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (!displayAvailable()) return nullptr;
   auto window = std::make_unique<HelperConnection>();
   if (!window->opened()) return nullptr;

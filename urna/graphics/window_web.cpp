@@ -51,7 +51,7 @@ class PageScreen final : public MemoryScreen {
 }  // namespace
 
 // Null when the host has no page to show the picture on (a piped run under node).
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (webCanShowGraph() == 0) return nullptr;
   return std::make_unique<PageScreen>(console);
 }

@@ -146,7 +146,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 
 }  // namespace
 
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   // Pixels of the screen, not of a scaled desktop: the factor stays whole.
   SetProcessDPIAware();
   HINSTANCE instance = GetModuleHandleW(nullptr);

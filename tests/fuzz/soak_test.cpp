@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/no_screen.hpp"
 #include "tests/support/program_texts.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/urna.hpp"

@@ -8,6 +8,7 @@
 #include "common/text/entry.hpp"
 #include "tests/graphics/pictures.hpp"
 #include "tests/support/case_names.hpp"
+#include "tests/support/no_screen.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/graphics/memory_screen.hpp"
 #include "urna/urna.hpp"

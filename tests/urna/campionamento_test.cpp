@@ -12,6 +12,7 @@
 #include "common/text/float_parts.hpp"
 #include "common/text/format.hpp"
 #include "tests/support/case_names.hpp"
+#include "tests/support/no_screen.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"

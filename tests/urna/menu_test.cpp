@@ -1,6 +1,7 @@
 // The sampling program's menu: refused tokens, refusals before the data exist, farewell.
 #include <gtest/gtest.h>
 
+#include "tests/support/no_screen.hpp"
 #include "tests/support/program_texts.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/urna.hpp"

@@ -32,8 +32,3 @@ class Screen {
 
 // Opens the graphics screen that suits the console, or none (null) when none can open.
 using ScreenOpener = std::function<std::unique_ptr<Screen>(DrawingConsole&)>;
-
-// The opener of a run that has no graphics screen at all.
-inline std::unique_ptr<Screen> noScreen(DrawingConsole&) {
-  return nullptr;
-}

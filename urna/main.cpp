@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   const auto console = openTerminalConsole();
   const CommandLine line = answerCommandLine(argc, argv, kUsoUrna, *console);
   if (line.status) return *line.status;
-  return runRecorded(*console, line.record, kUsoUrna.name, [](Console& c, ResultsSink* results) {
-    return runUrna(c, openScreen, results);
-  });
+  return runRecorded(
+      *console, line.record, kUsoUrna.name,
+      [](DrawingConsole& c, ResultsSink* results) { return runUrna(c, openScreen, results); });
 }

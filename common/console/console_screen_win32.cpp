@@ -82,11 +82,11 @@ std::error_code ConsoleScreen::write(std::string_view utf8) {
   return {};
 }
 
-std::optional<Console::Size> ConsoleScreen::size() const {
+std::optional<DrawingConsole::Size> ConsoleScreen::size() const {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(active(), &info) == 0) return std::nullopt;
-  return Console::Size{info.srWindow.Right - info.srWindow.Left + 1,
-                       info.srWindow.Bottom - info.srWindow.Top + 1};
+  return DrawingConsole::Size{info.srWindow.Right - info.srWindow.Left + 1,
+                              info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
 std::error_code ConsoleScreen::put(std::wstring_view wide) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "common/console/escape_split.hpp"
 
 // The reason the last write failed, as the C library names it, so that the message about it
@@ -32,7 +32,7 @@ class ConsoleScreen {
   // at the end waits for the rest.
   std::error_code write(std::string_view utf8);
 
-  std::optional<Console::Size> size() const;
+  std::optional<DrawingConsole::Size> size() const;
 
  private:
   HANDLE active() const { return alternate_ != nullptr ? alternate_ : output_; }

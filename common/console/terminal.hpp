@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 
 // The programs' mains call this once and keep the console for the whole run.
-std::unique_ptr<Console> openTerminalConsole();
+std::unique_ptr<DrawingConsole> openTerminalConsole();
 
 // The keys that end the input on this platform's console, as the help names them.
 extern const std::string_view kEndOfInputKeys;

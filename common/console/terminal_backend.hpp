@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "common/text/charset.hpp"
 
 // The whole milliseconds left before a deadline, none when it has passed: what a wait with a
@@ -47,7 +47,7 @@ class TerminalBackend {
 
   virtual bool inputIsTerminal() const = 0;
   virtual bool outputIsTerminal() const = 0;
-  virtual std::optional<Console::Size> size() const = 0;
+  virtual std::optional<DrawingConsole::Size> size() const = 0;
   // The character set the texts are written in; by default the one the locale names.
   virtual Charset charset() const {
     return localeCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));

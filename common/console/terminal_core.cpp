@@ -28,7 +28,7 @@ bool isAscii(std::string_view text) {
                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
 }
 
-class ProcessConsole final : public Console {
+class ProcessConsole final : public DrawingConsole {
  public:
   ProcessConsole(std::unique_ptr<TerminalBackend> backend, ConsoleClock clock)
       : backend_(std::move(backend)),
@@ -41,7 +41,7 @@ class ProcessConsole final : public Console {
 
   std::error_code close() override {
     hideProgress();
-    if (screen_.any()) setScreenState({});
+    if (screenState().any()) setScreenState({});
     // The shell's prompt comes next: on a line of its own, not after the farewell.
     if (outputTerminal_ && column_ != 0) append("\n");
     flush();
@@ -91,16 +91,6 @@ class ProcessConsole final : public Console {
   bool unicode() const override { return charset_ == Charset::Utf8; }
   std::optional<Size> size() const override { return backend_->size(); }
 
-  void setScreenState(const ScreenState& state, std::function<void()> redraw = {}) override {
-    hideProgress();
-    append(screenChange(screen_, state));
-    flush();
-    screen_ = state;
-    redraw_ = state.any() ? std::move(redraw) : nullptr;
-    // Said as seen from the terminal's own state, which a stop or an end must go back to.
-    backend_->recordScreen(screenChange(state, {}), screenChange({}, state));
-  }
-
   void progress(double fraction) override {
     if (!outputTerminal_ || outputError_ || !bar_.due(clock_())) return;
     const auto window = size();
@@ -119,6 +109,16 @@ class ProcessConsole final : public Console {
   }
 
  private:
+  void changeScreen(const ScreenState& from, const ScreenState& to,
+                    std::function<void()> redraw) override {
+    hideProgress();
+    append(screenChange(from, to));
+    flush();
+    redraw_ = to.any() ? std::move(redraw) : nullptr;
+    // Said as seen from the terminal's own state, which a stop or an end must go back to.
+    backend_->recordScreen(screenChange(to, {}), screenChange({}, to));
+  }
+
   // A read or a key wait also means that any work under way is over.
   void prepareToRead() {
     bar_.workOver();
@@ -300,14 +300,14 @@ class ProcessConsole final : public Console {
   std::error_code outputError_;  // the reason the output is gone, once it is
   int column_ = 0;
 
-  ScreenState screen_;
-  std::function<void()> redraw_;
+  std::function<void()> redraw_;  // while a screen state is on
 
   ProgressBar bar_;
 };
 
 }  // namespace
 
-std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend, ConsoleClock clock) {
+std::unique_ptr<DrawingConsole> consoleOver(std::unique_ptr<TerminalBackend> backend,
+                                            ConsoleClock clock) {
   return std::make_unique<ProcessConsole>(std::move(backend), std::move(clock));
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "common/console/terminal_backend.hpp"
 
 // The console over a platform's back end. Output is flushed before every read and key wait.
@@ -15,5 +15,5 @@
 // whole, so it never eats a word and no rest of a key is left for the next word.
 // The progress bar's delays go by `clock`.
 using ConsoleClock = std::function<std::chrono::steady_clock::time_point()>;
-std::unique_ptr<Console> consoleOver(std::unique_ptr<TerminalBackend> backend,
-                                     ConsoleClock clock = std::chrono::steady_clock::now);
+std::unique_ptr<DrawingConsole> consoleOver(std::unique_ptr<TerminalBackend> backend,
+                                            ConsoleClock clock = std::chrono::steady_clock::now);

@@ -69,12 +69,12 @@ class PosixBackend final : public TerminalBackend {
 
   bool inputIsTerminal() const override { return inputTerminal_; }
   bool outputIsTerminal() const override { return outputTerminal_; }
-  std::optional<Console::Size> size() const override {
+  std::optional<DrawingConsole::Size> size() const override {
     winsize window{};
     if (ioctl(kOut, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0) {
       return std::nullopt;
     }
-    return Console::Size{window.ws_col, window.ws_row};
+    return DrawingConsole::Size{window.ws_col, window.ws_row};
   }
 
   bool enterKeyWait() override { return terminal_state::enterKeyWait(kIn); }
@@ -110,6 +110,6 @@ const std::string_view kAccentsNote =
     "senza set di caratteri nel nome (it_IT, en_US); la code page 437 per\n"
     "IBM437 e per ogni altro set.\n";
 
-std::unique_ptr<Console> openTerminalConsole() {
+std::unique_ptr<DrawingConsole> openTerminalConsole() {
   return consoleOver(std::make_unique<PosixBackend>());
 }

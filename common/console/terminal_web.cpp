@@ -53,12 +53,12 @@ class WebBackend final : public TerminalBackend {
 
   bool inputIsTerminal() const override { return terminal_; }
   bool outputIsTerminal() const override { return terminal_; }
-  std::optional<Console::Size> size() const override {
+  std::optional<DrawingConsole::Size> size() const override {
     if (!terminal_) return std::nullopt;
     const int columns = webColumns();
     const int rows = webRows();
     if (columns <= 0 || rows <= 0) return std::nullopt;
-    return Console::Size{columns, rows};
+    return DrawingConsole::Size{columns, rows};
   }
 
   bool enterKeyWait() override {
@@ -81,6 +81,6 @@ class WebBackend final : public TerminalBackend {
 const std::string_view kEndOfInputKeys = "Ctrl-D";
 const std::string_view kAccentsNote = "Nella pagina le lettere accentate sono scritte in UTF-8.\n";
 
-std::unique_ptr<Console> openTerminalConsole() {
+std::unique_ptr<DrawingConsole> openTerminalConsole() {
   return consoleOver(std::make_unique<WebBackend>());
 }

@@ -120,7 +120,7 @@ class WindowsBackend final : public TerminalBackend {
 
   bool inputIsTerminal() const override { return inputConsole_; }
   bool outputIsTerminal() const override { return outputConsole_; }
-  std::optional<Console::Size> size() const override {
+  std::optional<DrawingConsole::Size> size() const override {
     return screen_ ? screen_->size() : std::nullopt;
   }
   // A console is written in wide characters, so whatever its code page it gets UTF-8 here.
@@ -263,6 +263,6 @@ const std::string_view kAccentsNote =
     "code page; l'output rediretto in un file o in una pipe le scrive nella\n"
     "code page 437, o in UTF-8 se la code page della console è 65001.\n";
 
-std::unique_ptr<Console> openTerminalConsole() {
+std::unique_ptr<DrawingConsole> openTerminalConsole() {
   return consoleOver(std::make_unique<WindowsBackend>());
 }

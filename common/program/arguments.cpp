@@ -68,9 +68,9 @@ std::string helpText(const Usage& usage) {
   return name + " - " + std::string(usage.summary) + "\n\nUso: " + name +
          " [--esporta CARTELLA] [--trascrizione FILE]\n     " + name +
          " -h | --help | --version\n\n" + name + " mostra un menu numerato:\n" +
-         std::string(usage.menu) + "\n" + std::string(kEntries) + "La fine dell'input (" +
-         std::string(kEndOfInputKeys) + ") chiude il programma.\n" + std::string(kAccentsNote) +
-         "\n" + std::string(kOptionsAndStatus);
+         std::string(usage.menu) + std::string(usage.platform) + "\n" + std::string(kEntries) +
+         "La fine dell'input (" + std::string(kEndOfInputKeys) + ") chiude il programma.\n" +
+         std::string(kAccentsNote) + "\n" + std::string(kOptionsAndStatus);
 }
 
 std::string refusal(std::string_view program, std::string_view argument, bool option) {

@@ -11,11 +11,14 @@
 #include "common/console/console.hpp"
 
 // What a program tells about itself in its help (UTF-8): its name, what it does in one line,
-// and its menu; the help adds how entries are typed, the options and the exit status.
+// its menu, and after it the lines that differ from platform to platform, which that
+// platform's back end gives; the help adds how entries are typed, the options and the exit
+// status.
 struct Usage {
   std::string_view name;
   std::string_view summary;
   std::string_view menu;
+  std::string_view platform{};
 };
 
 // A name the user gave an option: as typed (for the messages) and where it stands on the

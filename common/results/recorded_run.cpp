@@ -31,7 +31,7 @@ struct FileCloser {
 
 }  // namespace
 
-int runRecorded(Console& console, const RecordOptions& options, std::string_view program,
+int runRecorded(DrawingConsole& console, const RecordOptions& options, std::string_view program,
                 const RecordedMenu& menu) {
   std::unique_ptr<FolderSink> folder;
   if (options.folder) {

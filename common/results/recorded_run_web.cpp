@@ -7,7 +7,7 @@
 #include "common/results/recorded_run.hpp"
 #include "common/results/results_host.hpp"
 
-int runRecorded(Console& console, const RecordOptions& options, std::string_view program,
+int runRecorded(DrawingConsole& console, const RecordOptions& options, std::string_view program,
                 const RecordedMenu& menu) {
   if (options.folder || options.transcript) {
     const std::string line = std::string(program) +

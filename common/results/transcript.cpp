@@ -22,7 +22,7 @@ std::string plain(std::string_view text) {
 
 }  // namespace
 
-TranscriptConsole::TranscriptConsole(Console& console, std::FILE* file)
+TranscriptConsole::TranscriptConsole(DrawingConsole& console, std::FILE* file)
     : console_(console), file_(file) {}
 
 void TranscriptConsole::keep(std::string_view text) {
@@ -49,7 +49,7 @@ void TranscriptConsole::clearScreen() {
 
 void TranscriptConsole::write(std::string_view text) {
   console_.write(text);
-  if (drawing_) return;
+  if (screenState().alternateScreen) return;  // a graph is drawn there
   for (const OutputPiece& piece : splitter_.feed(text)) {
     if (piece.sequence.final == 0) keep(plain(piece.text));
   }
@@ -74,9 +74,9 @@ bool TranscriptConsole::waitKeyOr(const std::function<bool()>& elsewhere, int sl
   return console_.waitKeyOr(elsewhere, sliceMilliseconds);
 }
 
-void TranscriptConsole::setScreenState(const ScreenState& state, std::function<void()> redraw) {
-  drawing_ = state.alternateScreen;
-  console_.setScreenState(state, std::move(redraw));
+void TranscriptConsole::changeScreen(const ScreenState&, const ScreenState& to,
+                                     std::function<void()> redraw) {
+  console_.setScreenState(to, std::move(redraw));
 }
 
 std::error_code TranscriptConsole::close() {

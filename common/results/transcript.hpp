@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "common/console/escape_split.hpp"
 
-class TranscriptConsole final : public Console {
+class TranscriptConsole final : public DrawingConsole {
  public:
   // `file` is open for writing; the transcript does not close it.
-  TranscriptConsole(Console& console, std::FILE* file);
+  TranscriptConsole(DrawingConsole& console, std::FILE* file);
 
   void clearScreen() override;
   void write(std::string_view text) override;
@@ -24,7 +24,6 @@ class TranscriptConsole final : public Console {
   bool isTerminal() const override { return console_.isTerminal(); }
   bool unicode() const override { return console_.unicode(); }
   std::optional<Size> size() const override { return console_.size(); }
-  void setScreenState(const ScreenState& state, std::function<void()> redraw = {}) override;
   void progress(double fraction) override { console_.progress(fraction); }
   void progressDone() override { console_.progressDone(); }
   std::error_code close() override;
@@ -34,13 +33,14 @@ class TranscriptConsole final : public Console {
   std::optional<int> failure() const { return failure_; }
 
  private:
+  void changeScreen(const ScreenState& from, const ScreenState& to,
+                    std::function<void()> redraw) override;
   void keep(std::string_view text);
   void flush();
 
-  Console& console_;
+  DrawingConsole& console_;
   std::FILE* file_;
   EscapeSplitter splitter_;
-  bool drawing_ = false;   // a graph is on the terminal's alternate screen
   bool lineOpen_ = false;  // the file's last line has no line end yet
   std::optional<int> failure_;
 };

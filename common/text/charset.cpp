@@ -149,17 +149,9 @@ std::string toCharset(std::string_view utf8, Charset charset) {
     case Charset::Utf8:
       return std::string(utf8);
     case Charset::Latin1:
-      return toLatin1(utf8);
+      return recode(utf8, latin1Byte);
     case Charset::CodePage437:
       break;
   }
-  return toCodePage437(utf8);
-}
-
-std::string toCodePage437(std::string_view utf8) {
   return recode(utf8, codePageByte);
-}
-
-std::string toLatin1(std::string_view utf8) {
-  return recode(utf8, latin1Byte);
 }

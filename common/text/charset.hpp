@@ -19,13 +19,8 @@ enum class Charset {
 Charset localeCharset(const char* lcAll, const char* lcCtype, const char* lang);
 
 // The UTF-8 text in the given character set; a character the set lacks, and any byte that
-// is not valid UTF-8, becomes '?'.
+// is not valid UTF-8, becomes '?'. Code page 437 has each accented letter as its byte (è 0x8A,
+// à 0x85, ò 0x95 and the other Latin letters the code page has); ISO-8859-1 each of its
+// letters as its byte (è 0xE8, à 0xE0, ò 0xF2), but for the eight whose bytes mean something
+// else in ISO-8859-15, which become '?' like everything beyond.
 std::string toCharset(std::string_view utf8, Charset charset);
-
-// Each accented letter as its code page 437 byte (è 0x8A, à 0x85, ò 0x95 and the other
-// Latin letters the code page has).
-std::string toCodePage437(std::string_view utf8);
-
-// Each letter of ISO-8859-1 as its byte (è 0xE8, à 0xE0, ò 0xF2), but for the eight whose
-// bytes mean something else in ISO-8859-15, which become '?' like everything beyond.
-std::string toLatin1(std::string_view utf8);

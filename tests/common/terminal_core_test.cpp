@@ -66,7 +66,7 @@ class LineTerminal final : public TerminalBackend {
   }
   bool inputIsTerminal() const override { return seen_.terminal; }
   bool outputIsTerminal() const override { return seen_.terminal; }
-  std::optional<Console::Size> size() const override { return Console::Size{80, 24}; }
+  std::optional<DrawingConsole::Size> size() const override { return DrawingConsole::Size{80, 24}; }
   Charset charset() const override { return Charset::Utf8; }
   bool enterKeyWait() override {
     ++seen_.keyWaits;
@@ -89,7 +89,7 @@ class LineTerminal final : public TerminalBackend {
 };
 
 // The console over the terminal, on the test's clock.
-std::unique_ptr<Console> consoleOn(LineTerminal::Seen& seen) {
+std::unique_ptr<DrawingConsole> consoleOn(LineTerminal::Seen& seen) {
   return consoleOver(std::make_unique<LineTerminal>(seen), [&seen] { return seen.now; });
 }
 

@@ -33,7 +33,7 @@ TEST(Transcript, KeepsThePlainDialogueAndTheTypedWords) {
   console.progress(0.5);
   console.progressDone();
   EXPECT_TRUE(console.waitKey());
-  Console::ScreenState graph;
+  DrawingConsole::ScreenState graph;
   graph.alternateScreen = true;
   console.setScreenState(graph);
   console.write("\x1b[3;4H*** il grafico");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/no_screen.hpp"
 #include "tests/support/program_texts.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/urna.hpp"
@@ -88,7 +89,7 @@ TEST(UrnaSoak, ThousandsOfDialoguesEndOnTheFarewellWithMemoryFlat) {
     const std::vector<std::string> words = randomDialogue(random);
     ScriptedConsole console;
     for (const std::string& word : words) console.pushWord(word);
-    ASSERT_EQ(runUrna(console), 0);
+    ASSERT_EQ(runUrna(console, noScreen), 0);
     EXPECT_EQ(console.wordsLeft(), 0u);
     ASSERT_GE(console.transcript.size(), farewell.size());
     EXPECT_EQ(console.transcript.substr(console.transcript.size() - farewell.size()), farewell);

@@ -68,7 +68,7 @@ Canvas reference(const Urna& table) {
   Urna urna = table;
   const Screen* opened = nullptr;
   console.onKey = [&] { drawn = static_cast<const MemoryScreen*>(opened)->canvas(); };
-  grafico(console, urna, [&](Console& c) {
+  grafico(console, urna, [&](DrawingConsole& c) {
     auto screen = std::make_unique<MemoryScreen>(c);
     opened = screen.get();
     return std::unique_ptr<Screen>(std::move(screen));
@@ -151,7 +151,7 @@ TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
       shown = true;
     };
     Urna urna = table;
-    grafico(console, urna, [&](Console& c) {
+    grafico(console, urna, [&](DrawingConsole& c) {
       auto screen = backend.open(c);
       opened = screen.get();
       return screen;
@@ -168,7 +168,9 @@ TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, EveryScreen,
     testing::Values(Backend{"Memory", true,
-                            [](Console& c) { return std::unique_ptr<Screen>(new MemoryScreen(c)); },
+                            [](DrawingConsole& c) {
+                              return std::unique_ptr<Screen>(new MemoryScreen(c));
+                            },
                             memoryShows},
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
@@ -220,7 +222,7 @@ TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
   console.keysLeft = 0;
   const Screen* opened = nullptr;
   EXPECT_THROW(grafico(console, urna,
-                       [&](Console& c) {
+                       [&](DrawingConsole& c) {
                          auto screen = openWindowScreen(c);
                          opened = screen.get();
                          return screen;

@@ -8,6 +8,7 @@
 #include "common/text/entry.hpp"
 #include "tests/graphics/pictures.hpp"
 #include "tests/support/case_names.hpp"
+#include "tests/support/no_screen.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/graphics/memory_screen.hpp"
 #include "urna/urna.hpp"
@@ -26,7 +27,8 @@ struct Record {
 
 class RecordingScreen final : public MemoryScreen {
  public:
-  RecordingScreen(Console& console, Record& record) : MemoryScreen(console), record_(record) {}
+  RecordingScreen(DrawingConsole& console, Record& record)
+      : MemoryScreen(console), record_(record) {}
 
   void initgraph(int16_t& driver, int16_t& mode) override {
     record_.calls.push_back("initgraph " + std::to_string(driver));
@@ -61,7 +63,7 @@ class RecordingScreen final : public MemoryScreen {
 };
 
 ScreenOpener recorder(Record& record) {
-  return [&record](Console& console) {
+  return [&record](DrawingConsole& console) {
     ++record.opened;
     return std::make_unique<RecordingScreen>(console, record);
   };

@@ -16,6 +16,7 @@
 
 #include "tests/support/case_names.hpp"
 #include "tests/support/memory_sink.hpp"
+#include "tests/support/no_screen.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/campionamento.hpp"
 #include "urna/urna.hpp"

@@ -5,7 +5,7 @@
 #include "urna/graphics/terminal_screen.hpp"
 #include "urna/graphics/window_screen.hpp"
 
-std::unique_ptr<Screen> openScreen(Console& console) {
+std::unique_ptr<Screen> openScreen(DrawingConsole& console) {
   if (auto window = openWindowScreen(console)) return window;
   return openTerminalScreen(console);
 }

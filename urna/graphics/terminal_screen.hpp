@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
 #include "urna/graphics/canvas.hpp"
 #include "urna/graphics/screen.hpp"
 
@@ -27,11 +27,11 @@ struct TerminalFit {
 
 // The largest picture of the canvas's proportions that fits the terminal, centred, never
 // more dots than pixels. Cells are taken as twice as tall as they are wide.
-TerminalFit fitTerminal(Console::Size size, bool unicode);
+TerminalFit fitTerminal(DrawingConsole::Size size, bool unicode);
 
 // The bytes that draw the canvas: cursor moves, colours and characters, ending with the
 // colours reset. Blank cells are left as the cleared screen has them.
 std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool unicode);
 
 // A screen in the terminal when standard output is one; null otherwise.
-std::unique_ptr<Screen> openTerminalScreen(Console& console);
+std::unique_ptr<Screen> openTerminalScreen(DrawingConsole& console);

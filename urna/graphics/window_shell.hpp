@@ -23,7 +23,7 @@ class WindowSide {
 
 class WindowShell final : public MemoryScreen {
  public:
-  WindowShell(Console& console, std::unique_ptr<WindowSide> window)
+  WindowShell(DrawingConsole& console, std::unique_ptr<WindowSide> window)
       : MemoryScreen(console), window_(std::move(window)) {}
 
   // Shows the canvas as drawn (the first time bringing the window up), then waits for a key

@@ -1,9 +1,6 @@
 // The sampling program's help: its one-line summary, its menu and where the graph opens, which
-// is the one part of the help that differs from platform to platform: the window's back end
-// tells it.
+// is the one part of the help that differs from platform to platform.
 #include "urna/uso.hpp"
-
-#include "urna/graphics/window_screen.hpp"
 
 const Usage kUsoUrna{
     "urna",
@@ -20,5 +17,5 @@ const Usage kUsoUrna{
     "al massimo 16777216: n è accettato fino a N, ma la scelta 2 rifiuta con\n"
     "TROPPI CAMPIONI se N^n è maggiore, la scelta 3 se lo è C(N, n).\n"
     "\n",
-    kWhereTheGraphOpens,
+    kDoveSiApreIlGrafico,
 };

@@ -100,13 +100,6 @@ void HelperConnection::lost() {
   channel_ = -1;
 }
 
-// A Linux build without SDL2's headers tells the same (window_none.cpp).
-constinit const std::string_view kWhereTheGraphOpens =
-    "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
-    "uno schermo grafico (su Linux serve la libreria SDL2), altrimenti nel\n"
-    "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
-    "finestra riporta al menu.\n";
-
 std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (!displayAvailable()) return nullptr;
   auto window = std::make_unique<HelperConnection>();

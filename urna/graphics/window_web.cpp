@@ -50,10 +50,6 @@ class PageScreen final : public MemoryScreen {
 
 }  // namespace
 
-constinit const std::string_view kWhereTheGraphOpens =
-    "Il grafico copre la pagina, grande quanto la pagina permette; un tasto o un\n"
-    "clic riporta al menu.\n";
-
 // Null when the host has no page to show the picture on (a piped run under node).
 std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (webCanShowGraph() == 0) return nullptr;

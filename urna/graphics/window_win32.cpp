@@ -146,12 +146,6 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 
 }  // namespace
 
-constinit const std::string_view kWhereTheGraphOpens =
-    "Il grafico si apre in una finestra di Windows intitolata \"urna\", grande\n"
-    "quanto lo schermo permette; dove la finestra non si può aprire è disegnato\n"
-    "nella console. Un tasto, nella finestra o nella console, o la chiusura\n"
-    "della finestra riporta al menu.\n";
-
 std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   // Pixels of the screen, not of a scaled desktop: the factor stays whole.
   SetProcessDPIAware();

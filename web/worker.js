@@ -25,7 +25,9 @@ const factories = { urna: 'createUrna', scelta: 'createScelta' };
 onmessage = (event) => {
   const { program, memory, port } = event.data;
   if (!(program in factories)) throw new Error(`no program ${program}`);
-  const channel = memory ? new InputChannel(memory) : new PostedChannel.Worker(port);
+  const channel = memory
+    ? new InputChannel(memory, () => postMessage({ type: 'waiting' }))
+    : new PostedChannel.Worker(port);
   const folder = memory ? '' : 'asincrono/';
   // The chunks of each file still being written; a whole file goes to the page as one Blob.
   const chunks = new Map();

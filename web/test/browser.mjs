@@ -148,11 +148,14 @@ export async function text(page) {
 }
 
 // The terminal as a screen reader reads it, the screen-reader switch on: its rows in view,
-// the first one's place among all the lines the terminal holds, and their count.
+// the first one's place among all the lines the terminal holds, and their count. The switch
+// is then left as it was (its tree over the terminal takes the touches meant for it).
 export async function readerView(page) {
-  await page.check('#lettore');
+  const toggle = () => page.evaluate(() => document.getElementById('lettore').click()); // the page stays put
+  const wasOn = await page.isChecked('#lettore');
+  if (!wasOn) await toggle();
   await page.waitForSelector('.xterm-accessibility-tree [aria-setsize]', { state: 'attached' });
-  return page.evaluate(() => {
+  const view = await page.evaluate(() => {
     const rows = [...document.querySelectorAll('.xterm-accessibility-tree [aria-posinset]')];
     return {
       lines: rows.map((row) => (/^\s$/.test(row.textContent) ? '' : row.textContent)), // a blank row: one space
@@ -160,6 +163,11 @@ export async function readerView(page) {
       length: Number(rows[0].getAttribute('aria-setsize')),
     };
   });
+  if (!wasOn) {
+    await toggle();
+    await page.waitForSelector('.xterm-accessibility-tree', { state: 'detached' });
+  }
+  return view;
 }
 
 // Waits until the program waits for a word (or, with `key`, for a single key) with everything

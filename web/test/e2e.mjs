@@ -245,9 +245,9 @@ for (const long of longChoices) {
       window.seen = { bars: new Set(), lastRow: 0, echoes: [] };
       let typedAt;
       document.addEventListener('keydown', (event) => (typedAt = event.timeStamp), true);
-      const write = Terminal.prototype.write;
+      const write = window.Terminal.prototype.write;
       const decoder = new TextDecoder();
-      Terminal.prototype.write = function (data, done) {
+      window.Terminal.prototype.write = function (data, done) {
         if (typeof data === 'string' && typedAt !== undefined) {
           const at = typedAt;
           typedAt = undefined;

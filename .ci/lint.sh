@@ -22,9 +22,10 @@ shellcheck -x "${scripts[@]}" || failed=1
 
 echo "== ESLint"
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
-# The service worker is a template until the site's build fills in its list of files.
+# The service worker is a template until the site's build fills in its lists and headers: each
+# @SITE_...@ stands for a value.
 (cd web && npx eslint --ignore-pattern sw.js . &&
-  sed 's/\[@SITE_FILES@\]/[]/' sw.js | npx eslint --stdin --stdin-filename sw.js) || failed=1
+  sed 's/@SITE_[A-Z_]*@/0/g' sw.js | npx eslint --stdin --stdin-filename sw.js) || failed=1
 
 [ "$failed" -eq 0 ] || { echo "the code is not as its format and linters want it (above)" >&2; exit 1; }
 echo "format and linters: clean (${#sources[@]} C++ files, ${#scripts[@]} scripts)"

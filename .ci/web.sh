@@ -39,15 +39,25 @@ version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 archive=build-web/urna-scelta-$version-web.zip
 top=urna-scelta-$version-web
 listed=$(cmake -E tar tf "$archive")
-for file in index.html style.css page.js output.js swipe.js tty.js channel.js worker.js isolation.js keypad.js layout.js save.js sw.js \
-  manifest.webmanifest urna.js urna.wasm scelta.js scelta.wasm xterm/xterm.js xterm/xterm.css \
-  asincrono/urna.js asincrono/urna.wasm asincrono/scelta.js asincrono/scelta.wasm \
-  risultati.js risultati.css risultati-csv.js risultati-lettore.js risultati-tabella.js \
-  risultati-grafico.js risultati-svg.js risultati-esporta.js risultati-urna.js \
-  risultati-scelta.js risultati-scelta-grafici.js risultati-scelta.css \
-  icone/urna-192.png icone/urna-512.png LEGGIMI.txt _headers .htaccess guida/guida.html licenze.html; do
-  grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
+# The archive holds each file that web/site-files.txt lists (of a folder it lists, some), and
+# no other.
+mapfile -t site_files < <(awk '$1 ~ /^[a-z]+$/ { print $2 }' web/site-files.txt)
+for file in "${site_files[@]}"; do
+  if [[ $file == */ ]]; then
+    grep -qF "$top/$file" <<<"$listed" || { echo "$archive lacks the folder $file" >&2; exit 1; }
+  else
+    grep -qxF "$top/$file" <<<"$listed" || { echo "$archive lacks $file" >&2; exit 1; }
+  fi
 done
+while read -r entry; do
+  file=${entry#"$top/"}
+  [[ -z $file || $file == */ ]] && continue
+  for known in "${site_files[@]}"; do
+    [[ $file == "$known" || ($known == */ && $file == "$known"*) ]] && continue 2
+  done
+  echo "$archive holds $file, which web/site-files.txt does not list" >&2
+  exit 1
+done <<<"$listed"
 # Every link of the page, the guide and the licences leads to a file of the archive; the page
 # links the licences, which name the project and every package the page ships.
 unpacked=$(mktemp -d)
@@ -61,13 +71,12 @@ done
 grep -q "const VERSION = '$version'" build-web/site/sw.js || { echo "sw.js is not of $version" >&2; exit 1; }
 echo "$archive: $(grep -c . <<<"$listed") entries, $(stat -c %s "$archive") bytes"
 # What a first visit transfers from a host that compresses (gzip -9, each file once: the
-# service worker's second request of each is answered unchanged).
+# service worker's second request of each is answered unchanged): the files web/site-files.txt
+# lists for the first visit, and the service worker.
 first_visit=0
-for file in $(sed -n "s/^const FILES = \[\(.*\)\];/\1/p" build-web/site/sw.js | tr -d "',"); do
-  [ "$file" = ./ ] && continue
+while read -r file; do
   first_visit=$((first_visit + $(gzip -9c "build-web/site/$file" | wc -c)))
-done
-first_visit=$((first_visit + $(gzip -9c build-web/site/sw.js | wc -c)))
+done < <(awk '$1 == "visit" || $1 == "worker" { print $2 }' web/site-files.txt)
 echo "the site compressed, as a first visit fetches it: $((first_visit / 1024)) KiB"
 without_shared=0
 for file in build-web/site/asincrono/*; do

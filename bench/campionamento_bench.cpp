@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "campionamento.hpp"
-#include "conteggi.hpp"
-#include "enumeratori.hpp"
-#include "frequenze.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "urna/campionamento.hpp"
+#include "urna/conteggi.hpp"
+#include "urna/enumeratori.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "campionamento.hpp"
-#include "frequenze.hpp"
-#include "registro.hpp"
-#include "results_sink.hpp"
+#include "common/results/results_sink.hpp"
+#include "urna/campionamento.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/registro.hpp"
 
 extern char** environ;
 

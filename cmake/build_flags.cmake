@@ -45,3 +45,16 @@ function(use_our_flags directory)
     endif()
   endforeach()
 endfunction()
+
+# The fuzzer's tracing of comparisons steers it through the code under test; where it would
+# only take time, fuzz builds leave it out with this flag.
+set(no_cmp_tracing -fno-sanitize-coverage=trace-cmp)
+
+# hot_loops(FILE ...): the sources of the current folder whose loops run over thousands of
+# samples, pixels, digits or rows, where the tracing of their counters would take most of a
+# fuzz build's time; their branches are still covered edge by edge. Each folder names its own.
+function(hot_loops)
+  if(FUZZ)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${no_cmp_tracing})
+  endif()
+endfunction()

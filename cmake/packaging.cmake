@@ -5,9 +5,9 @@ set(doc_dir share/doc/${package_name})
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 # The changelog's latest entry and project() must name the same version.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^${package_name} \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "cmake/changelog does not start with version ${PROJECT_VERSION}: "
+  message(FATAL_ERROR "packaging/changelog does not start with version ${PROJECT_VERSION}: "
                       "add an entry for it")
 endif()
 
@@ -19,7 +19,7 @@ foreach(page urna scelta)
   configure_file(${CMAKE_SOURCE_DIR}/docs/${page}.1.in ${generated}/${page}.1 @ONLY)
   list(APPEND compressed ${page}.1)
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${generated}/changelog COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${generated}/changelog COPYONLY)
 list(APPEND compressed changelog)
 set(compressed_files "")
 foreach(file ${compressed})
@@ -34,7 +34,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
 
 install(FILES ${generated}/urna.1.gz ${generated}/scelta.1.gz DESTINATION share/man/man1)
 install(FILES LICENSE ${generated}/changelog.gz DESTINATION ${doc_dir})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
 # The users' guide: guida/guida.html with its pictures. Without cmark-gfm there is none, and
 # an installation (the package's included) stops, saying what to install.
 set(installed_guide guida/guida.html)
@@ -63,9 +63,9 @@ foreach(link ${readme_links})
     install(FILES ${target} DESTINATION ${doc_dir}/${folder})
   endif()
 endforeach()
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.desktop ${CMAKE_CURRENT_LIST_DIR}/scelta.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/urna.desktop ${PROJECT_SOURCE_DIR}/packaging/scelta.desktop
         DESTINATION share/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/urna.svg ${CMAKE_CURRENT_LIST_DIR}/scelta.svg
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/urna.svg ${PROJECT_SOURCE_DIR}/packaging/scelta.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 
 set(CPACK_GENERATOR DEB)

@@ -14,10 +14,10 @@ endif()
 # The copyright line of the licence, so that the two never disagree.
 file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
 
-# windows_icon(PROGRAM): resources/PROGRAM.ico from cmake/PROGRAM.svg, made before the
+# windows_icon(PROGRAM): resources/PROGRAM.ico from packaging/PROGRAM.svg, made before the
 # program's resource is compiled.
 function(windows_icon program)
-  set(svg ${CMAKE_SOURCE_DIR}/cmake/${program}.svg)
+  set(svg ${PROJECT_SOURCE_DIR}/packaging/${program}.svg)
   set(icon ${resource_dir}/${program}.ico)
   set(pngs "")
   foreach(size 16 32 48 256)
@@ -51,6 +51,6 @@ foreach(program urna scelta)
     set(icon_line "1 ICON \"${resource_dir}/${program}.ico\"")
   endif()
   set(resource ${resource_dir}/${program}.rc)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/programma.rc.in ${resource} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/programma.rc.in ${resource} @ONLY)
   target_sources(${program} PRIVATE ${resource})
 endforeach()

@@ -1,9 +1,9 @@
 // Choices 2 and 3 of the decision program: the maximum risk level and the alternative
 // named by each of the three criteria, for a problem of maximum or of minimum.
-#include "entry.hpp"
-#include "format.hpp"
-#include "registro.hpp"
-#include "scelta.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/format.hpp"
+#include "scelta/registro.hpp"
+#include "scelta/scelta.hpp"
 
 namespace {
 

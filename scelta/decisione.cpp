@@ -2,14 +2,14 @@
 // the program stored: every criterion is a scan of one value per alternative, the two
 // families of lines (Hurwicz's and the sensitivity to the first event's probability) are
 // judged between their crossings, and the risk criterion is the program's own over levels.
-#include "decisione.hpp"
+#include "scelta/decisione.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "float_parts.hpp"
+#include "common/text/float_parts.hpp"
 
 namespace {
 
@@ -66,6 +66,21 @@ bool ammessa(float media, float scarto, float n) {
   return secondoCriterio(medie.data(), scarti.data(), 1, n, Problema::massimo) == 0;
 }
 
+// 0, 1 and every point strictly between them where two lines cross, in order, each once.
+std::vector<double> puntiDiIncrocio(const std::vector<Retta>& rette) {
+  std::vector<double> punti{0.0, 1.0};
+  for (size_t i = 0; i < rette.size(); ++i) {
+    for (size_t j = i + 1; j < rette.size(); ++j) {
+      if (rette[i].pendenza == rette[j].pendenza) continue;
+      const double c = incrocio(rette[i], rette[j]);
+      if (c > 0 && c < 1) punti.push_back(c);
+    }
+  }
+  std::sort(punti.begin(), punti.end());
+  punti.erase(std::unique(punti.begin(), punti.end()), punti.end());
+  return punti;
+}
+
 }  // namespace
 
 Verdetto migliore(const std::vector<double>& valori, Problema problema) {
@@ -99,16 +114,7 @@ std::optional<std::vector<Intervallo>> vincitoriRette(const std::vector<double>&
   }
   if (rette.empty()) return std::nullopt;
 
-  std::vector<double> punti{0.0, 1.0};
-  for (size_t i = 0; i < rette.size(); ++i) {
-    for (size_t j = i + 1; j < rette.size(); ++j) {
-      if (rette[i].pendenza == rette[j].pendenza) continue;
-      const double c = incrocio(rette[i], rette[j]);
-      if (c > 0 && c < 1) punti.push_back(c);
-    }
-  }
-  std::sort(punti.begin(), punti.end());
-  punti.erase(std::unique(punti.begin(), punti.end()), punti.end());
+  const std::vector<double> punti = puntiDiIncrocio(rette);
 
   // The pieces in order: the point 0, the stretch after it, the next point, ..., the point 1;
   // then runs of one winner joined into intervals.
@@ -199,15 +205,15 @@ std::optional<double> coefficienteVariazione(float media, float scarto) {
   return double{scarto} / std::fabs(double{media});
 }
 
-Tavola tavola(const Scelta& scelta, Problema problema) {
-  Tavola t;
-  const int16_t numEve = scelta.numEve, numAlt = scelta.numAlt;
+namespace {
+
+// Each alternative's worst and best payoff, Laplace's mean and the expected value.
+void perAlternativa(const Scelta& scelta, Problema problema, Tavola& t) {
   const auto x = [&](int16_t e, int16_t a) { return double{scelta.matrix[e][a]}; };
   const Problema peggio = opposto(problema);
-
-  for (int16_t a = 0; a < numAlt; ++a) {
+  for (int16_t a = 0; a < scelta.numAlt; ++a) {
     double worst = x(0, a), best = x(0, a), somma = 0, atteso = 0;
-    for (int16_t e = 0; e < numEve; ++e) {
+    for (int16_t e = 0; e < scelta.numEve; ++e) {
       if (meglio(x(e, a), worst, peggio)) worst = x(e, a);
       if (meglio(x(e, a), best, problema)) best = x(e, a);
       somma += x(e, a);
@@ -215,21 +221,24 @@ Tavola tavola(const Scelta& scelta, Problema problema) {
     }
     t.peggiori.push_back(worst);
     t.migliori.push_back(best);
-    t.laplace.push_back(somma / numEve);
+    t.laplace.push_back(somma / scelta.numEve);
     t.attesi.push_back(atteso);
   }
+}
 
-  // The regret of each payoff from the best of its event, and the value of knowing the event.
-  t.rimpiantiMassimi.assign(numAlt, -std::numeric_limits<double>::infinity());
+// The regret of each payoff from the best of its event, and the value of knowing the event.
+void perEvento(const Scelta& scelta, Problema problema, Tavola& t) {
+  const auto x = [&](int16_t e, int16_t a) { return double{scelta.matrix[e][a]}; };
+  t.rimpiantiMassimi.assign(scelta.numAlt, -std::numeric_limits<double>::infinity());
   t.conInformazione = 0;
-  for (int16_t e = 0; e < numEve; ++e) {
+  for (int16_t e = 0; e < scelta.numEve; ++e) {
     double best = x(e, 0);
-    for (int16_t a = 1; a < numAlt; ++a) {
+    for (int16_t a = 1; a < scelta.numAlt; ++a) {
       if (meglio(x(e, a), best, problema)) best = x(e, a);
     }
     t.conInformazione += best * double{scelta.eventi[e]};
     std::vector<double> riga;
-    for (int16_t a = 0; a < numAlt; ++a) {
+    for (int16_t a = 0; a < scelta.numAlt; ++a) {
       const double r = problema == Problema::massimo ? best - x(e, a) : x(e, a) - best;
       riga.push_back(r);
       // A regret that is not a number leaves the maximum not a number.
@@ -238,6 +247,14 @@ Tavola tavola(const Scelta& scelta, Problema problema) {
     }
     t.rimpianti.push_back(std::move(riga));
   }
+}
+
+}  // namespace
+
+Tavola tavola(const Scelta& scelta, Problema problema) {
+  Tavola t;
+  perAlternativa(scelta, problema, t);
+  perEvento(scelta, problema, t);
 
   t.ottimista = migliore(t.migliori, problema);
   t.rimpianto = migliore(t.rimpiantiMassimi, Problema::minimo);
@@ -249,11 +266,11 @@ Tavola tavola(const Scelta& scelta, Problema problema) {
                            std::isfinite(atteso.valore) && std::isfinite(t.evpi);
 
   t.hurwicz = vincitoriRette(t.migliori, t.peggiori, problema);
-  if (numEve == 2) {
+  if (scelta.numEve == 2) {
     std::vector<double> primo, secondo;
-    for (int16_t a = 0; a < numAlt; ++a) {
-      primo.push_back(x(0, a));
-      secondo.push_back(x(1, a));
+    for (int16_t a = 0; a < scelta.numAlt; ++a) {
+      primo.push_back(double{scelta.matrix[0][a]});
+      secondo.push_back(double{scelta.matrix[1][a]});
     }
     t.sensibilita = vincitoriRette(primo, secondo, problema);
   }

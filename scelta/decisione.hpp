@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "scelta.hpp"
+#include "scelta/scelta.hpp"
 
 // One criterion's verdict. A criterion is not defined when a value it compares is not a
 // number, or when its best value is infinite and shared, so that no winner can be told.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "entry.hpp"
-#include "format.hpp"
-#include "scelta.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/format.hpp"
+#include "scelta/scelta.hpp"
 
 int16_t insEve(Console& console) {
   return askBounded(console, "\n\n\tInserisci il numero degli eventi", "\n\tNB: 2<N<50 ",

@@ -1,9 +1,9 @@
 // The decision program's entry point: it opens the process console, answers its command
 // line or runs the menu with its record.
-#include "recorded_run.hpp"
-#include "scelta.hpp"
-#include "terminal.hpp"
-#include "uso.hpp"
+#include "common/console/terminal.hpp"
+#include "common/results/recorded_run.hpp"
+#include "scelta/scelta.hpp"
+#include "scelta/uso.hpp"
 
 int main(int argc, char** argv) {
   const auto console = openTerminalConsole();

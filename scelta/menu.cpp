@@ -1,10 +1,10 @@
 // The menu of the decision program: judges the choice, refuses the criteria until a
 // problem has been entered, and writes the menu afresh after every choice.
-#include "entry.hpp"
-#include "exit_status.hpp"
-#include "registro.hpp"
-#include "scelta.hpp"
-#include "uso.hpp"
+#include "common/program/exit_status.hpp"
+#include "common/text/entry.hpp"
+#include "scelta/registro.hpp"
+#include "scelta/scelta.hpp"
+#include "scelta/uso.hpp"
 
 namespace {
 

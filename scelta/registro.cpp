@@ -1,14 +1,14 @@
 // scelta's record files. The program's own numbers are written as the dialogue prints them;
 // those of the decision table, computed in double precision, as the shortest text that reads
 // back to the same double. Alternatives count from 1, as the dialogue shows them.
-#include "registro.hpp"
+#include "scelta/registro.hpp"
 
 #include <array>
 #include <string>
 
-#include "csv.hpp"
-#include "decisione.hpp"
-#include "format.hpp"
+#include "common/results/csv.hpp"
+#include "common/text/format.hpp"
+#include "scelta/decisione.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "results_sink.hpp"
-#include "scelta.hpp"
+#include "common/results/results_sink.hpp"
+#include "scelta/scelta.hpp"
 
 // One choice 2 or 3: the problem's kind, the level asked and the program's three answers.
 struct Richiesta {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "console.hpp"
-#include "results_sink.hpp"
+#include "common/console/console.hpp"
+#include "common/results/results_sink.hpp"
 
 // All data of one run of the program, alive from start to end. Only the leading numEve
 // events and numAlt alternatives are ever read.

@@ -2,10 +2,10 @@
 // probabilities, and their listing at the end of choice 1.
 #include <cmath>
 
-#include "entry.hpp"
-#include "format.hpp"
-#include "registro.hpp"
-#include "scelta.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/format.hpp"
+#include "scelta/registro.hpp"
+#include "scelta/scelta.hpp"
 
 // Every running sum is formed in double and stored back in single precision at each
 // step, so the results do not depend on how wide the machine's registers are.

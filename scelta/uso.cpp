@@ -1,5 +1,5 @@
 // The decision program's help: its one-line summary and its menu.
-#include "uso.hpp"
+#include "scelta/uso.hpp"
 
 const Usage kUsoScelta{
     "scelta",

@@ -1,18 +1,18 @@
 // Choices 2 and 3 of the sampling program: every sample with and without replacement, the
 // statistics of their means and variances, then the frequency tables.
-#include "campionamento.hpp"
+#include "urna/campionamento.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
-#include "conteggi.hpp"
-#include "entry.hpp"
-#include "enumeratori.hpp"
-#include "format.hpp"
-#include "frequenze.hpp"
-#include "registro.hpp"
-#include "statistiche.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/format.hpp"
+#include "urna/conteggi.hpp"
+#include "urna/enumeratori.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/registro.hpp"
+#include "urna/statistiche.hpp"
 
 namespace campioni {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "console.hpp"
-#include "entry.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "common/console/console.hpp"
+#include "common/text/entry.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace campioni {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "float_parts.hpp"
+#include "common/text/float_parts.hpp"
 
 namespace campioni {
 

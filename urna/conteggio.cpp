@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "chiavi.hpp"
-#include "frequenze.hpp"
+#include "urna/chiavi.hpp"
+#include "urna/frequenze.hpp"
 
 namespace campioni {
 

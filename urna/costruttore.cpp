@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "costruzione.hpp"
-#include "memoria.hpp"
+#include "urna/costruzione.hpp"
+#include "urna/memoria.hpp"
 
 namespace campioni {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "chiavi.hpp"
-#include "frequenze.hpp"
-#include "memoria.hpp"
+#include "urna/chiavi.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/memoria.hpp"
 
 namespace campioni {
 

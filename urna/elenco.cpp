@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "costruzione.hpp"
+#include "urna/costruzione.hpp"
 
 namespace campioni {
 

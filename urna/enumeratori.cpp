@@ -1,15 +1,15 @@
 // The enumerations of samples: funz and funzB one sample at a time, and the batched forms
 // behind choices 2 and 3 beyond 900 samples, in loops the compiler vectorizes.
-#include "enumeratori.hpp"
+#include "urna/enumeratori.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "chiavi.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "urna/chiavi.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace campioni {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "entry.hpp"
+#include "common/text/entry.hpp"
 
 namespace campioni {
 

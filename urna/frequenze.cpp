@@ -1,14 +1,14 @@
 // The frequency tables of the sampling program, step by step: MF's (value, frequency) rows of
 // a list, ordinaMat's sort of them by value, and the printing of a table's rows.
-#include "frequenze.hpp"
+#include "urna/frequenze.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "chiavi.hpp"
-#include "format.hpp"
+#include "common/text/format.hpp"
+#include "urna/chiavi.hpp"
 
 static_assert(sizeof(std::array<float, 2>) == 2 * sizeof(float));
 

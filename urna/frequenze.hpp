@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "console.hpp"
-#include "float_parts.hpp"
-#include "urna.hpp"
+#include "common/console/console.hpp"
+#include "common/text/float_parts.hpp"
+#include "urna/urna.hpp"
 
 namespace campioni {
 

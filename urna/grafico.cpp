@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "entry.hpp"
-#include "scala.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "urna/scala.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -67,7 +67,7 @@ void putassi(Screen& screen, int16_t i) {
   screen.outtextxy(i == 0 ? 300 : 5, 12, "y");
 }
 
-void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen) {
+void grafico(DrawingConsole& console, Urna& urna, const ScreenOpener& openScreen) {
   std::unique_ptr<Screen> screen = openScreen ? openScreen(console) : nullptr;
   if (!screen) {
     console.write("\n\n\tIMPOSSIBILE APRIRE LO SCHERMO GRAFICO !!!");

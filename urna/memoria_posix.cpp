@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "memoria.hpp"
+#include "urna/memoria.hpp"
 
 void pagineGrandi(void* inizio, size_t byte) {
 #ifdef MADV_HUGEPAGE

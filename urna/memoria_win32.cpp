@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "memoria.hpp"
+#include "urna/memoria.hpp"
 
 void pagineGrandi(void*, size_t) {}
 

@@ -1,9 +1,9 @@
 // The menu of the sampling program: judges the choice and refuses the steps whose data
 // are missing. It writes the menu afresh after every choice.
-#include "entry.hpp"
-#include "exit_status.hpp"
-#include "urna.hpp"
-#include "uso.hpp"
+#include "common/program/exit_status.hpp"
+#include "common/text/entry.hpp"
+#include "urna/urna.hpp"
+#include "urna/uso.hpp"
 
 namespace {
 
@@ -28,7 +28,8 @@ void refuseNoValues(Console& console) {
 }
 
 // Runs the menu until choice 5.
-void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen, ResultsSink* results) {
+void menuLoop(DrawingConsole& console, Urna& urna, const ScreenOpener& openScreen,
+              ResultsSink* results) {
   for (;;) {
     writeMenu(console);
     const std::optional<int16_t> choice = wholeWithin(nextToken(console), 1, 5);
@@ -73,11 +74,7 @@ void menuLoop(Console& console, Urna& urna, const ScreenOpener& openScreen, Resu
 
 }  // namespace
 
-int runUrna(Console& console) {
-  return runUrna(console, noScreen);
-}
-
-int runUrna(Console& console, const ScreenOpener& openScreen, ResultsSink* results) {
+int runUrna(DrawingConsole& console, const ScreenOpener& openScreen, ResultsSink* results) {
   Urna urna;
   return runMenu(console, kUsoUrna.name, [&] { menuLoop(console, urna, openScreen, results); });
 }

@@ -2,11 +2,11 @@
 // sorted population with its mean and variance.
 #include <cmath>
 
-#include "entry.hpp"
-#include "format.hpp"
-#include "registro.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/format.hpp"
+#include "urna/registro.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 int16_t insM(Console& console) {
   return askBounded(console, "\n\n\tInserisci N (il numero di dati nella popolazione)",

@@ -1,15 +1,15 @@
 // The record's files: the population, the statistics against the theory computed in double
 // from the population, the frequency tables and the samples of the step-by-step enumerator.
-#include "registro.hpp"
+#include "urna/registro.hpp"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "campionamento.hpp"
-#include "csv.hpp"
-#include "format.hpp"
+#include "common/results/csv.hpp"
+#include "common/text/format.hpp"
+#include "urna/campionamento.hpp"
 
 namespace campioni {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "results_sink.hpp"
-#include "urna.hpp"
+#include "common/results/results_sink.hpp"
+#include "urna/urna.hpp"
 
 namespace campioni {
 

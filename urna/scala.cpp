@@ -1,6 +1,6 @@
 // The scale of an axis of the graph and the pixel of a value on it. The room of each side and
 // the layout's own scale come from the layout; here they only meet the values of the table.
-#include "scala.hpp"
+#include "urna/scala.hpp"
 
 #include <algorithm>
 #include <cmath>

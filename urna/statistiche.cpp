@@ -1,13 +1,13 @@
 // The statistics of the sampling program. The weighted ones are summed exactly in integers
 // (a float is a whole number times a power of two) and rounded once, by hand.
-#include "statistiche.hpp"
+#include "urna/statistiche.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "entry.hpp"
-#include "float_parts.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/float_parts.hpp"
 
 namespace campioni {
 

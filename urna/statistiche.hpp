@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "urna.hpp"
+#include "urna/urna.hpp"
 
 namespace campioni {
 

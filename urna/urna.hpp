@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "results_sink.hpp"
-#include "screen.hpp"
+#include "common/console/console.hpp"
+#include "common/console/drawing_console.hpp"
+#include "common/results/results_sink.hpp"
+#include "urna/graphics/screen.hpp"
 
 // All data of one run of the program, alive from start to end.
 struct Urna {
@@ -41,11 +42,11 @@ struct Urna {
 };
 
 // The menu loop until the user leaves or the input ends (output that cannot be written
-// ends it too); then the console is closed and the exit status returned.
-int runUrna(Console& console);
-// The same, drawing the graph on the screens that openScreen gives, and the results going to
-// `results` beside the dialogue (none: no record); the first form has neither.
-int runUrna(Console& console, const ScreenOpener& openScreen, ResultsSink* results = nullptr);
+// ends it too); then the console is closed and the exit status returned. The graph is drawn
+// on the screens that openScreen gives, and the results go to `results` beside the dialogue
+// (none: no record).
+int runUrna(DrawingConsole& console, const ScreenOpener& openScreen,
+            ResultsSink* results = nullptr);
 
 // Choice 1: population entry.
 int16_t insM(Console& console);
@@ -83,7 +84,7 @@ void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num);
 void ordinaMat(Tabella& pop, int32_t m);
 
 // Choice 4: the distribution of the sample means on the screen that the opener gives.
-void grafico(Console& console, Urna& urna, const ScreenOpener& openScreen);
+void grafico(DrawingConsole& console, Urna& urna, const ScreenOpener& openScreen);
 
 // Choice 4: "put assi" draws the axes of the graph, the vertical one in the middle (i 0) or
 // at the left.

@@ -1,6 +1,9 @@
 // The sampling program's help: its one-line summary, its menu and where the graph opens, which
-// is the one part of the help that differs on Windows.
-#include "uso.hpp"
+// is the one part of the help that differs from platform to platform: the window's back end
+// tells it.
+#include "urna/uso.hpp"
+
+#include "urna/graphics/window_screen.hpp"
 
 const Usage kUsoUrna{
     "urna",
@@ -16,16 +19,6 @@ const Usage kUsoUrna{
     "media delle varianze) e le tabelle di frequenza. I campioni possono essere\n"
     "al massimo 16777216: n è accettato fino a N, ma la scelta 2 rifiuta con\n"
     "TROPPI CAMPIONI se N^n è maggiore, la scelta 3 se lo è C(N, n).\n"
-    "\n"
-#ifdef _WIN32
-    "Il grafico si apre in una finestra di Windows intitolata \"urna\", grande\n"
-    "quanto lo schermo permette; dove la finestra non si può aprire è disegnato\n"
-    "nella console. Un tasto, nella finestra o nella console, o la chiusura\n"
-    "della finestra riporta al menu.\n",
-#else
-    "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
-    "uno schermo grafico (su Linux serve la libreria SDL2), altrimenti nel\n"
-    "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
-    "finestra riporta al menu.\n",
-#endif
+    "\n",
+    kWhereTheGraphOpens,
 };

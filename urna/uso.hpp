@@ -1,6 +1,6 @@
 // What the sampling program tells about itself on its command line.
 #pragma once
 
-#include "arguments.hpp"
+#include "common/program/arguments.hpp"
 
 extern const Usage kUsoUrna;

@@ -25,11 +25,15 @@ add_link_options(${web_exceptions} -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
                  -sINITIAL_MEMORY=4MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1)
 
 # The programs are factories that the page's worker and the node runner start with a host
-# of their own (web/worker.js, web/run.mjs): createUrna(options), createScelta(options).
-function(web_program target factory)
-  target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=${factory}
+# of their own (web/worker.js, web/run.mjs), each named create and the program's name with a
+# capital (createUrna(options)), as the worker calls it.
+function(web_program target)
+  string(SUBSTRING ${target} 0 1 initial)
+  string(TOUPPER ${initial} initial)
+  string(SUBSTRING ${target} 1 -1 rest)
+  target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=create${initial}${rest}
                       -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ENV)
-  # The host's read and write (common/terminal_web.cpp) are the calls that may wait; the
+  # The host's read and write (common/console/terminal_web.cpp) are the calls that may wait; the
   # adapter (web/asyncify.js) lets them answer with a promise.
   if(WEB_ASYNCIFY)
     target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_IMPORTS=[webRead,webWrite]

@@ -1,9 +1,9 @@
 # Puts the browser version's static site together (cmake -P, from the target site of
-# web/site.cmake): the page, the worker, the programs, the terminal widget, the icons, the
-# manifest, the headers files for hosts that read them, the guide, the licences (licenze.html:
-# the project's and that of each package of web/package.json's dependencies, whose files the
-# site ships), and the service worker with the version, a digest and the list of every file
-# it keeps.
+# web/site.cmake) as web/site-files.txt lists it: the page, the worker, the programs, the
+# terminal widget, the icons, the manifest, the guide, the licences (licenze.html: the
+# project's and that of each package of web/package.json's dependencies, whose files the site
+# ships), the headers files for hosts that read them (from web/isolation-headers.txt), and the
+# service worker with the version, a digest and the lists of the files it keeps.
 # -DSOURCE= -DPROGRAMS= -DSITE= -DVERSION= -DRSVG_CONVERT= -DGUIDE=.../guida.html
 # [-DASYNCIFY_PROGRAMS=folder of the programs for a page without shared memory]
 cmake_minimum_required(VERSION 3.20)
@@ -18,43 +18,81 @@ if(NOT RSVG_CONVERT)
 endif()
 
 file(REMOVE_RECURSE ${SITE})
-file(MAKE_DIRECTORY ${SITE}/xterm ${SITE}/icone)
-file(COPY ${web}/index.html ${web}/style.css ${web}/page.js ${web}/output.js ${web}/swipe.js ${web}/tty.js ${web}/channel.js
-          ${web}/worker.js ${web}/isolation.js ${web}/keypad.js ${web}/layout.js ${web}/save.js ${web}/manifest.webmanifest ${web}/_headers
-          ${web}/.htaccess
-          ${PROGRAMS}/urna.js ${PROGRAMS}/urna.wasm ${PROGRAMS}/scelta.js ${PROGRAMS}/scelta.wasm
-     DESTINATION ${SITE})
-# The results view: its framework, the programs' panels and its look, whatever their number.
-file(GLOB view_files ${web}/risultati*.js ${web}/risultati*.css)
-file(COPY ${view_files} DESTINATION ${SITE})
-file(COPY ${xterm}/lib/xterm.js ${xterm}/css/xterm.css DESTINATION ${SITE}/xterm)
-# The programs for a page without shared memory, in a folder of their own.
-if(ASYNCIFY_PROGRAMS)
-  file(COPY ${ASYNCIFY_PROGRAMS}/urna.js ${ASYNCIFY_PROGRAMS}/urna.wasm ${ASYNCIFY_PROGRAMS}/scelta.js
-            ${ASYNCIFY_PROGRAMS}/scelta.wasm DESTINATION ${SITE}/asincrono)
-endif()
 
-foreach(program urna scelta)
-  foreach(size 192 512)
-    execute_process(COMMAND ${RSVG_CONVERT} --width=${size} --height=${size}
-                            --output=${SITE}/icone/${program}-${size}.png
-                            ${SOURCE}/cmake/${program}.svg
-                    RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "rsvg-convert could not draw ${program}.svg at ${size} pixels")
-    endif()
-  endforeach()
-endforeach()
-
-# The guide and its pictures, as they lie beside it, in a folder of their own (the page links
+# The guide and its pictures, as they lie beside it, in the folder `folder` (the page links
 # guida/guida.html, as the Windows zip and the package hold it).
-get_filename_component(guide_dir ${GUIDE} DIRECTORY)
-file(GLOB_RECURSE pictures RELATIVE ${guide_dir} ${guide_dir}/*.png ${guide_dir}/*.jpg
-     ${guide_dir}/*.jpeg ${guide_dir}/*.gif ${guide_dir}/*.svg ${guide_dir}/*.webp)
-file(COPY ${GUIDE} DESTINATION ${SITE}/guida)
-foreach(picture ${pictures})
-  get_filename_component(folder ${picture} DIRECTORY)
-  file(COPY ${guide_dir}/${picture} DESTINATION ${SITE}/guida/${folder})
+function(copy_guide folder)
+  get_filename_component(guide_dir ${GUIDE} DIRECTORY)
+  file(GLOB_RECURSE pictures RELATIVE ${guide_dir} ${guide_dir}/*.png ${guide_dir}/*.jpg
+       ${guide_dir}/*.jpeg ${guide_dir}/*.gif ${guide_dir}/*.svg ${guide_dir}/*.webp)
+  file(COPY ${GUIDE} DESTINATION ${SITE}/${folder})
+  foreach(picture ${pictures})
+    get_filename_component(subfolder ${picture} DIRECTORY)
+    file(COPY ${guide_dir}/${picture} DESTINATION ${SITE}/${folder}/${subfolder})
+  endforeach()
+endfunction()
+
+# An icon, .../NAME-SIZE.png, drawn from the desktop icon packaging/NAME.svg.
+function(draw_icon file)
+  if(NOT file MATCHES "([^/]+)-([0-9]+)\\.png$")
+    message(FATAL_ERROR "web/site-files.txt: ${file} is not named NAME-SIZE.png, as an icon drawn")
+  endif()
+  set(program ${CMAKE_MATCH_1})
+  set(size ${CMAKE_MATCH_2})
+  get_filename_component(folder ${SITE}/${file} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  execute_process(COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${SITE}/${file}
+                          ${SOURCE}/packaging/${program}.svg
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "rsvg-convert could not draw ${program}.svg at ${size} pixels")
+  endif()
+endfunction()
+
+# A file as it is, at its path in the site.
+function(copy_into_site source file)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${source} is missing, for the site's ${file}")
+  endif()
+  configure_file(${source} ${SITE}/${file} COPYONLY)
+endfunction()
+
+# The site's files, each from where web/site-files.txt says; site_visit, site_read, ... hold
+# each group's paths, and expected every path the site holds (the programs for a page without
+# shared memory when they are built).
+file(STRINGS ${web}/site-files.txt lines REGEX "^[^#]")
+set(expected "")
+foreach(group visit read worker server archive)
+  set(site_${group} "")
+endforeach()
+foreach(line ${lines})
+  if(NOT line MATCHES "^(visit|read|worker|server|archive) +([^ ]+) +([^ ]+)$")
+    message(FATAL_ERROR "web/site-files.txt: not a line of a group, a path and an origin: ${line}")
+  endif()
+  set(group ${CMAKE_MATCH_1})
+  set(file ${CMAKE_MATCH_2})
+  set(from ${CMAKE_MATCH_3})
+  list(APPEND site_${group} ${file})
+  if(NOT group STREQUAL archive AND NOT (from MATCHES "^asyncify/" AND NOT ASYNCIFY_PROGRAMS))
+    list(APPEND expected ${file})
+  endif()
+  if(group STREQUAL archive)
+    # Put into the archive by the target zip.
+  elseif(from MATCHES "^web/(.+)")
+    copy_into_site(${web}/${CMAKE_MATCH_1} ${file})
+  elseif(from MATCHES "^programs/(.+)")
+    copy_into_site(${PROGRAMS}/${CMAKE_MATCH_1} ${file})
+  elseif(from MATCHES "^asyncify/(.+)")
+    if(ASYNCIFY_PROGRAMS)
+      copy_into_site(${ASYNCIFY_PROGRAMS}/${CMAKE_MATCH_1} ${file})
+    endif()
+  elseif(from STREQUAL guide)
+    copy_guide(${file})
+  elseif(from STREQUAL drawn)
+    draw_icon(${file})
+  elseif(NOT from STREQUAL written)
+    message(FATAL_ERROR "web/site-files.txt: ${file} comes from ${from}, which this script does not know")
+  endif()
 endforeach()
 
 # licenze.html: each licence's text as it is written, under the name of what it covers.
@@ -101,27 +139,82 @@ ${licences}</body>
 </html>
 ")
 
-# Every file the page may ask for, its folder's address first; not the headers files, which
-# only the server reads. The digest changes with any file, so that a rebuilt site is taken
-# again even under the same version.
+# The isolation headers (web/isolation-headers.txt) as each host reads them: a _headers file
+# (Netlify, Cloudflare Pages), an .htaccess (Apache), and the service worker's table of them.
+file(STRINGS ${web}/isolation-headers.txt header_lines REGEX "^[^#]")
+set(headers_file "# Per gli host che leggono un file _headers (Netlify, Cloudflare Pages): la pagina parte subito,
+# con la memoria condivisa che i programmi usano, senza passare dal suo service worker.
+/*
+")
+set(htaccess "# Per Apache (molti spazi web di scuole e di provider): gli header di isolamento con cui la
+# pagina parte subito, e i tipi dei file che Apache potrebbe non conoscere.
+<IfModule mod_headers.c>
+")
+set(SITE_ISOLATION "{\n")
+foreach(line ${header_lines})
+  if(NOT line MATCHES "^([A-Za-z-]+): ([^\"']+)$")
+    message(FATAL_ERROR "web/isolation-headers.txt: not a header as NAME: VALUE: ${line}")
+  endif()
+  string(APPEND headers_file "  ${CMAKE_MATCH_1}: ${CMAKE_MATCH_2}\n")
+  string(APPEND htaccess "  Header always set ${CMAKE_MATCH_1} \"${CMAKE_MATCH_2}\"\n")
+  string(APPEND SITE_ISOLATION "  '${CMAKE_MATCH_1}': '${CMAKE_MATCH_2}',\n")
+endforeach()
+string(APPEND htaccess "</IfModule>
+AddType application/wasm .wasm
+AddType application/manifest+json .webmanifest
+")
+string(APPEND SITE_ISOLATION "}")
+file(WRITE ${SITE}/_headers "${headers_file}")
+file(WRITE ${SITE}/.htaccess "${htaccess}")
+
+# The service worker keeps the files of the first visit at its installation, its folder's
+# address first, and those read later (the guide, the programs for a page without shared
+# memory) as they are read, by their folders. The digest is of every file the page may ask
+# for, these included, so that a rebuilt site (a new guide) is taken again even under the same
+# version; not of the headers files, which only the server reads.
+list(SORT site_visit)
+set(SITE_FILES "'./'")
+foreach(file ${site_visit})
+  string(APPEND SITE_FILES ", '${file}'")
+endforeach()
+set(read_folders "")
+foreach(file ${site_read})
+  if(NOT file MATCHES "^([^/]+/)")
+    message(FATAL_ERROR "web/site-files.txt: ${file}, read when asked, lies in no folder of such files")
+  endif()
+  list(APPEND read_folders "'${CMAKE_MATCH_1}'")
+endforeach()
+list(REMOVE_DUPLICATES read_folders)
+string(REPLACE ";" ", " SITE_KEPT_AS_READ "${read_folders}")
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM files _headers .htaccess)
+list(REMOVE_ITEM files ${site_server})
 list(SORT files)
-set(listed "'./'")
 set(contents "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND contents "${file} ${hash}\n")
-  # The guide is kept as it is read, not at the first visit: its pictures would more than
-  # double what a first visit fetches, and the programs run without it. So are the programs
-  # for a page without shared memory, which an isolated page never loads. They still count in
-  # the digest, so that a new guide replaces the one kept.
-  if(NOT file MATCHES "^(guida|asincrono)/")
-    string(APPEND listed ", '${file}'")
-  endif()
 endforeach()
 string(SHA256 digest "${contents}")
 string(SUBSTRING ${digest} 0 12 SITE_DIGEST)
 set(SITE_VERSION ${VERSION})
-set(SITE_FILES ${listed})
 configure_file(${web}/sw.js ${SITE}/sw.js @ONLY)
+
+# The site holds what web/site-files.txt lists, and nothing else (a folder of the list, its
+# files).
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+foreach(file ${files})
+  set(listed FALSE)
+  foreach(entry ${expected})
+    if(file STREQUAL entry OR (entry MATCHES "/$" AND file MATCHES "^${entry}"))
+      set(listed TRUE)
+    endif()
+  endforeach()
+  if(NOT listed)
+    message(FATAL_ERROR "the site holds ${file}, which web/site-files.txt does not list")
+  endif()
+endforeach()
+foreach(entry ${expected})
+  if(NOT EXISTS ${SITE}/${entry})
+    message(FATAL_ERROR "the site lacks ${entry}, which web/site-files.txt lists")
+  endif()
+endforeach()

@@ -9,8 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [program, folder = path.join(here, '..', 'build-web', 'bin')] = process.argv.slice(2);
-const factories = { urna: 'createUrna', scelta: 'createScelta' };
-if (!(program in factories)) {
+if (!/^[a-z]+$/.test(program ?? '') || !fs.existsSync(path.resolve(folder, `${program}.js`))) {
   console.error('usage: node web/run.mjs urna|scelta [folder]');
   process.exit(2);
 }

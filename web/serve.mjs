@@ -22,11 +22,12 @@ const types = {
   '.map': 'application/json',
 };
 
-const ISOLATION = {
-  'Cross-Origin-Opener-Policy': 'same-origin',
-  'Cross-Origin-Embedder-Policy': 'require-corp',
-  'Cross-Origin-Resource-Policy': 'same-origin',
-};
+// The isolation headers, as web/isolation-headers.txt lists them: `Name: value` lines.
+const ISOLATION = Object.fromEntries(
+  fs.readFileSync(path.join(here, 'isolation-headers.txt'), 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#'))
+    .map((line) => /^([^:]+): (.*)$/.exec(line).slice(1)),
+);
 
 // A server of the files under `root`, with the isolation headers or (isolated: false) without.
 export function staticServer(root, { isolated = true } = {}) {

@@ -2,7 +2,9 @@
 // files, taken whole at installation (the guide as it is read), with the cross-origin isolation
 // headers added, so that the page gets its shared memory from any static web space and starts
 // with no network.
-// The build fills in the version, a digest of the files and their list.
+// The build (web/make_site.cmake) fills in the version, a digest of the files, the list of those
+// kept at installation and the folders of those kept as read (both from web/site-files.txt),
+// and the isolation headers (web/isolation-headers.txt).
 'use strict';
 
 const VERSION = '@SITE_VERSION@';
@@ -15,13 +17,9 @@ const PREFIX = 'urna-scelta ';
 const SCOPE = self.registration.scope;
 const CACHE = `${PREFIX}${VERSION} ${DIGEST} ${SCOPE}`;
 
-const KEPT_AS_READ = ['guida/', 'asincrono/'];
+const KEPT_AS_READ = [@SITE_KEPT_AS_READ@];
 
-const ISOLATION = {
-  'Cross-Origin-Opener-Policy': 'same-origin',
-  'Cross-Origin-Embedder-Policy': 'require-corp',
-  'Cross-Origin-Resource-Policy': 'same-origin',
-};
+const ISOLATION = @SITE_ISOLATION@;
 
 self.addEventListener('install', (event) => {
   // Asked again of the server, not of the browser's own cache, which may still hold files of

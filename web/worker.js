@@ -20,11 +20,13 @@
 
 importScripts('channel.js');
 
-const factories = { urna: 'createUrna', scelta: 'createScelta' };
+// The factory that a program's build defines: create and the program's name with a capital
+// (web/emscripten.cmake names it so).
+const factoryOf = (program) => `create${program[0].toUpperCase()}${program.slice(1)}`;
 
 onmessage = (event) => {
   const { program, memory, port } = event.data;
-  if (!(program in factories)) throw new Error(`no program ${program}`);
+  if (!/^[a-z]+$/.test(program)) throw new Error(`no program ${program}`);
   const channel = memory
     ? new InputChannel(memory, () => postMessage({ type: 'waiting' }))
     : new PostedChannel.Worker(port);
@@ -32,7 +34,9 @@ onmessage = (event) => {
   // The chunks of each file still being written; a whole file goes to the page as one Blob.
   const chunks = new Map();
   importScripts(`${folder}${program}.js`);
-  self[factories[program]]({
+  const create = self[factoryOf(program)];
+  if (typeof create !== 'function') throw new Error(`no program ${program}`);
+  create({
     locateFile: (file) => folder + file,
     host: {
       terminal: true,

@@ -1,10 +1,10 @@
 // Which character set each locale name means, in which order the variables count, and the
 // code page 437 and ISO-8859-1 forms of the programs' accented texts.
-#include "charset.hpp"
+#include "common/text/charset.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 
@@ -74,37 +74,45 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"EmptyLcCtypeIsUnset", "", "", "en_US.UTF-8", kUtf8}),
     CaseName());
 
+// Each table through the one call the consoles make.
+std::string cp437(std::string_view utf8) {
+  return toCharset(utf8, Charset::CodePage437);
+}
+std::string latin1(std::string_view utf8) {
+  return toCharset(utf8, Charset::Latin1);
+}
+
 TEST(CodePage437, AccentedLettersOfTheTextsBecomeTheirBytes) {
-  EXPECT_EQ(toCodePage437("popolazione è formata"), "popolazione \x8a formata");
-  EXPECT_EQ(toCodePage437("già"), "gi\x85");
-  EXPECT_EQ(toCodePage437("però"), "per\x95");
-  EXPECT_EQ(toCodePage437("plain\n\t!"), "plain\n\t!");
+  EXPECT_EQ(cp437("popolazione è formata"), "popolazione \x8a formata");
+  EXPECT_EQ(cp437("già"), "gi\x85");
+  EXPECT_EQ(cp437("però"), "per\x95");
+  EXPECT_EQ(cp437("plain\n\t!"), "plain\n\t!");
 }
 
 TEST(CodePage437, WhatTheCodePageLacksOrIsNotUtf8BecomesOneQuestionMark) {
-  EXPECT_EQ(toCodePage437("\xe2\x82\xac 5"), "? 5") << "the euro sign";
-  EXPECT_EQ(toCodePage437("a\xc3"), "a?") << "a sequence cut short";
-  EXPECT_EQ(toCodePage437("\xa8x"), "?x") << "a lone continuation byte";
-  EXPECT_EQ(toCodePage437("\xc3x"), "?x") << "a lead byte without its continuation";
+  EXPECT_EQ(cp437("\xe2\x82\xac 5"), "? 5") << "the euro sign";
+  EXPECT_EQ(cp437("a\xc3"), "a?") << "a sequence cut short";
+  EXPECT_EQ(cp437("\xa8x"), "?x") << "a lone continuation byte";
+  EXPECT_EQ(cp437("\xc3x"), "?x") << "a lead byte without its continuation";
 }
 
 TEST(Latin1, AccentedLettersOfTheTextsBecomeTheirBytes) {
-  EXPECT_EQ(toLatin1("popolazione è formata, già, però"),
+  EXPECT_EQ(latin1("popolazione è formata, già, però"),
             "popolazione \xe8 formata, gi\xe0, per\xf2");
-  EXPECT_EQ(toLatin1("plain\n\t!"), "plain\n\t!");
+  EXPECT_EQ(latin1("plain\n\t!"), "plain\n\t!");
   EXPECT_EQ(toCharset("è", Charset::Latin1), "\xe8");
   EXPECT_EQ(toCharset("è", Charset::CodePage437), "\x8a");
   EXPECT_EQ(toCharset("è", Charset::Utf8), "è");
 }
 
 TEST(Latin1, WhatEitherIsoSetLacksOrIsNotUtf8BecomesOneQuestionMark) {
-  EXPECT_EQ(toLatin1("\xe2\x82\xac 5"), "? 5") << "the euro sign";
-  EXPECT_EQ(toLatin1("\xc2\xa4"), "?") << "the currency sign, the euro's byte in ISO-8859-15";
-  EXPECT_EQ(toLatin1("\xc2\xbd"), "?") << "one half, a ligature in ISO-8859-15";
-  EXPECT_EQ(toLatin1("\xc2\x85"), "?") << "a C1 control";
-  EXPECT_EQ(toLatin1("a\xc3"), "a?") << "a sequence cut short";
-  EXPECT_EQ(toLatin1("\xe8x"), "?x") << "a Latin-1 byte that is not UTF-8";
-  EXPECT_EQ(toLatin1("\xc0\x80"), "??") << "an overlong NUL: two bytes that start no character";
+  EXPECT_EQ(latin1("\xe2\x82\xac 5"), "? 5") << "the euro sign";
+  EXPECT_EQ(latin1("\xc2\xa4"), "?") << "the currency sign, the euro's byte in ISO-8859-15";
+  EXPECT_EQ(latin1("\xc2\xbd"), "?") << "one half, a ligature in ISO-8859-15";
+  EXPECT_EQ(latin1("\xc2\x85"), "?") << "a C1 control";
+  EXPECT_EQ(latin1("a\xc3"), "a?") << "a sequence cut short";
+  EXPECT_EQ(latin1("\xe8x"), "?x") << "a Latin-1 byte that is not UTF-8";
+  EXPECT_EQ(latin1("\xc0\x80"), "??") << "an overlong NUL: two bytes that start no character";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The record's CSV files: the number texts (the dialogue's floats, the shortest doubles, the
 // quotients), and a file's rows, quoting and pieces as its sink receives them.
-#include "csv.hpp"
+#include "common/results/csv.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "case_names.hpp"
-#include "decimal.hpp"
-#include "memory_sink.hpp"
+#include "common/text/decimal.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/memory_sink.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The numeric check, the value of a word, narrowing, and the bounded prompt's dialogue.
-#include "entry.hpp"
+#include "common/text/entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "case_names.hpp"
-#include "scripted_console.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

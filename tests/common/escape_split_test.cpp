@@ -1,11 +1,11 @@
 // Output as text and control sequences: every sequence the programs write comes out whole
 // with its numbers, across buffer boundaries too, and nothing else is taken for one.
-#include "escape_split.hpp"
+#include "common/console/escape_split.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "escapes.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The float output format: notation by exponent, six places, half away from zero, carries.
-#include "format.hpp"
+#include "common/text/format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The progress bar on its own: when it is due on the work's clock, what it draws for where
 // the text's cursor is and how wide the terminal is, and how it is erased.
-#include "progress_bar.hpp"
+#include "common/console/progress_bar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "case_names.hpp"
-#include "escapes.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // typed ahead of a key wait stay words, a key is read whole, a screen state is recorded and
 // drawn again when the terminal asks, the progress bar keeps the test's time, and an output
 // that fails ends the reading.
-#include "terminal_core.hpp"
+#include "common/console/terminal_core.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "case_names.hpp"
-#include "escapes.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 
@@ -66,7 +66,7 @@ class LineTerminal final : public TerminalBackend {
   }
   bool inputIsTerminal() const override { return seen_.terminal; }
   bool outputIsTerminal() const override { return seen_.terminal; }
-  std::optional<Console::Size> size() const override { return Console::Size{80, 24}; }
+  std::optional<DrawingConsole::Size> size() const override { return DrawingConsole::Size{80, 24}; }
   Charset charset() const override { return Charset::Utf8; }
   bool enterKeyWait() override {
     ++seen_.keyWaits;
@@ -89,7 +89,7 @@ class LineTerminal final : public TerminalBackend {
 };
 
 // The console over the terminal, on the test's clock.
-std::unique_ptr<Console> consoleOn(LineTerminal::Seen& seen) {
+std::unique_ptr<DrawingConsole> consoleOn(LineTerminal::Seen& seen) {
   return consoleOver(std::make_unique<LineTerminal>(seen), [&seen] { return seen.now; });
 }
 

@@ -1,6 +1,6 @@
 // The key decoder over the bytes terminals send: whole keys out of any split of the bytes,
 // the Escape key alone, and what breaks a sequence or a character off.
-#include "terminal_keys.hpp"
+#include "common/console/terminal_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "case_names.hpp"
-#include "key_presses.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/key_presses.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The transcript of --trascrizione over a scripted console: the plain dialogue with each
 // typed word, nothing of the control sequences or the graph, and a file that fails.
-#include "transcript.hpp"
+#include "common/results/transcript.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "scripted_console.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(Transcript, KeepsThePlainDialogueAndTheTypedWords) {
   console.progress(0.5);
   console.progressDone();
   EXPECT_TRUE(console.waitKey());
-  Console::ScreenState graph;
+  DrawingConsole::ScreenState graph;
   graph.alternateScreen = true;
   console.setScreenState(graph);
   console.write("\x1b[3;4H*** il grafico");

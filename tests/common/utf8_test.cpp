@@ -1,10 +1,10 @@
 // The one UTF-8 codec: each character's bytes and back, what is no character (cut short,
 // overlong, a surrogate, beyond U+10FFFF, a byte that starts nothing), and whole prefixes.
-#include "utf8.hpp"
+#include "common/text/utf8.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

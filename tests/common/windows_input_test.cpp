@@ -1,11 +1,11 @@
 // The Windows console's key events as key presses, and its wide-character text as UTF-8:
 // recorded events and texts in, what the key wait and the word reader see out.
-#include "windows_input.hpp"
+#include "common/console/windows_input.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "key_presses.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/key_presses.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "case_names.hpp"
-#include "child_process.hpp"
-#include "pipe_run.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
 
 namespace {
 

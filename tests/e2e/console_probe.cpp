@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "../support/timed_key_wait.hpp"
-#include "terminal.hpp"
+#include "common/console/terminal.hpp"
+#include "tests/support/timed_key_wait.hpp"
 
 namespace {
 
 // "keyfor MS": one timed key wait, then what became of it.
-int keyFor(Console& console, int milliseconds) {
+int keyFor(DrawingConsole& console, int milliseconds) {
   console.write("ready\n");
   switch (waitKeyFor(console, milliseconds)) {
     case KeyWait::Pressed:
@@ -31,7 +31,7 @@ int keyFor(Console& console, int milliseconds) {
 
 // "keyor N": a key wait that something else answers at its N-th look, 20 ms apart; every
 // look also checks that the terminal stayed in the key-wait mode in between.
-int keyOr(Console& console, int looks) {
+int keyOr(DrawingConsole& console, int looks) {
   console.write("ready\n");
   int seen = 0;
   bool held = true;
@@ -50,7 +50,7 @@ volatile std::sig_atomic_t gStopWork = 0;
 
 // "progress MS": a line under way, then work reporting its progress for that long; with MS 0,
 // until a SIGUSR1 ends it, so that a test can let it run until it has seen what it awaits.
-int progress(Console& console, int milliseconds) {
+int progress(DrawingConsole& console, int milliseconds) {
   const bool untilStopped = milliseconds == 0;
   if (untilStopped) std::signal(SIGUSR1, [](int) { gStopWork = 1; });
   console.write("\twork");
@@ -66,7 +66,7 @@ int progress(Console& console, int milliseconds) {
 }
 
 // "facts": what a drawing in the terminal would ask.
-int facts(Console& console) {
+int facts(DrawingConsole& console) {
   const auto size = console.size();
   console.write(std::string("terminal ") + (console.isTerminal() ? "yes" : "no") + "\n");
   console.write(std::string("unicode ") + (console.unicode() ? "yes" : "no") + "\n");

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "child_process.hpp"
-#include "pipe_run.hpp"
-#include "pty_session.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "child_process.hpp"
-#include "pipe_run.hpp"
-#include "pty_session.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
-#include "pipe_run.hpp"
-#include "pty_session.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "case_names.hpp"
-#include "child_process.hpp"
-#include "escapes.hpp"
-#include "pipe_run.hpp"
-#include "program_texts.hpp"
-#include "pty_session.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "pty_session.hpp"
+#include "tests/support/pty_session.hpp"
 
 // From the menu just written: choice 5, the key after the farewell, then the end.
 inline void leaveFromTheMenu(PtySession& pty) {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "case_names.hpp"
-#include "child_process.hpp"
-#include "pipe_run.hpp"
-#include "urna_screens.hpp"
+#include "tests/e2e/urna_screens.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pipe_run.hpp"
 
 namespace {
 

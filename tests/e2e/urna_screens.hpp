@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "escapes.hpp"
-#include "program_texts.hpp"
+#include "common/console/escapes.hpp"
+#include "tests/support/program_texts.hpp"
 
 namespace screens {
 

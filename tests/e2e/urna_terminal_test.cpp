@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "child_process.hpp"
-#include "pty_session.hpp"
-#include "urna_farewell.hpp"
-#include "urna_screens.hpp"
+#include "tests/e2e/urna_farewell.hpp"
+#include "tests/e2e/urna_screens.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

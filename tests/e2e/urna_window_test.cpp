@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "child_process.hpp"
-#include "pty_session.hpp"
-#include "urna_farewell.hpp"
-#include "x_server.hpp"
+#include "tests/e2e/urna_farewell.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // References for the word check and the value of a word, each built a different way from
 // the code it checks (transition tables, the C library's conversion under the "C" locale),
 // and the float format's fast path held against its exact expansion.
-#include "checks.hpp"
+#include "tests/fuzz/checks.hpp"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "entry.hpp"
-#include "float_parts.hpp"
-#include "format.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/float_parts.hpp"
+#include "common/text/format.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The console a fuzz input talks to, the checks on how a dialogue ended, and urna's driver
 // with its guard on sampling work.
-#include "drive.hpp"
+#include "tests/fuzz/drive.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <optional>
 
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool validUtf8(std::string_view text) {
 
 // Words come from a scripted console; the output is checked as it comes and only the end
 // of the current screen is kept, since large tables can run to many megabytes.
-class FuzzConsole final : public Console {
+class FuzzConsole final : public DrawingConsole {
  public:
   FuzzConsole(const std::vector<std::string>& words, const WordGate& gate) : gate_(gate) {
     for (const std::string& word : words) script_.pushWord(word);
@@ -204,7 +204,7 @@ std::vector<std::string> splitWords(std::string_view bytes) {
   return words;
 }
 
-std::string driveDialogue(std::string_view bytes, const std::function<int(Console&)>& run,
+std::string driveDialogue(std::string_view bytes, const std::function<int(DrawingConsole&)>& run,
                           std::string_view farewell, const WordGate& gate) {
   FuzzConsole console(splitWords(bytes), gate);
   int status = 0;
@@ -259,8 +259,8 @@ std::string driveUrna(std::string_view bytes) {
 
 std::string driveUrna(std::string_view bytes, UrnaGuard& guard) {
   // The graph is drawn on the in-memory screen, so its plotting is fuzzed too.
-  const auto run = [](Console& console) {
-    return runUrna(console, [](Console& c) { return std::make_unique<SharedScreen>(c); });
+  const auto run = [](DrawingConsole& console) {
+    return runUrna(console, [](DrawingConsole& c) { return std::make_unique<SharedScreen>(c); });
   };
   return driveDialogue(bytes, run, texts::kUrnaFarewell, std::ref(guard));
 }

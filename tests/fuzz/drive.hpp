@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
+#include "common/console/drawing_console.hpp"
 
 // The words of an input: the bytes between line feeds, each handed out exactly as it is
 // (empty, very long, NUL bytes, spaces and invalid UTF-8 included). A final line feed ends
@@ -21,7 +21,7 @@ using WordGate = std::function<bool(std::string_view screen, const std::string& 
 
 // Runs one program on the words of the bytes and checks how it ended (below). `farewell` is
 // the text the program writes last, before its final key wait, when the user leaves it.
-std::string driveDialogue(std::string_view bytes, const std::function<int(Console&)>& run,
+std::string driveDialogue(std::string_view bytes, const std::function<int(DrawingConsole&)>& run,
                           std::string_view farewell, const WordGate& gate = {});
 
 // Each returns what went wrong in the run, or an empty string when nothing did: the program

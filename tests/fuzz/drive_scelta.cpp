@@ -1,10 +1,10 @@
 // scelta's driver: its sizes stay small (50 events by 50 alternatives at most), so every
 // input runs as it stands. Its record is taken too, into a sink that checks each file's shape,
 // so that a fault of the record is one of the run's.
-#include "drive.hpp"
-#include "program_texts.hpp"
-#include "results_sink.hpp"
-#include "scelta.hpp"
+#include "common/results/results_sink.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/fuzz/drive.hpp"
+#include "tests/support/program_texts.hpp"
 
 namespace {
 

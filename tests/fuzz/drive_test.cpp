@@ -1,10 +1,10 @@
 // The fuzz harness itself: how bytes become words, that the run checks catch the faults
 // they are there for, and where urna's work guard ends an input.
-#include "drive.hpp"
+#include "tests/fuzz/drive.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

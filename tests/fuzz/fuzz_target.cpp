@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "checks.hpp"
-#include "drive.hpp"
+#include "tests/fuzz/checks.hpp"
+#include "tests/fuzz/drive.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string failure = FUZZ_CHECK({reinterpret_cast<const char*>(data), size});

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "case_names.hpp"
-#include "checks.hpp"
-#include "drive.hpp"
+#include "tests/fuzz/checks.hpp"
+#include "tests/fuzz/drive.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "program_texts.hpp"
-#include "scelta.hpp"
-#include "scripted_console.hpp"
-#include "soak.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/fuzz/soak.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // urna through thousands of random complete dialogues in one process: every one must end on
 // the farewell with all its words read, and nothing may pile up on the heap between them.
-#include "soak.hpp"
+#include "tests/fuzz/soak.hpp"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/no_screen.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(UrnaSoak, ThousandsOfDialoguesEndOnTheFarewellWithMemoryFlat) {
     const std::vector<std::string> words = randomDialogue(random);
     ScriptedConsole console;
     for (const std::string& word : words) console.pushWord(word);
-    ASSERT_EQ(runUrna(console), 0);
+    ASSERT_EQ(runUrna(console, noScreen), 0);
     EXPECT_EQ(console.wordsLeft(), 0u);
     ASSERT_GE(console.transcript.size(), farewell.size());
     EXPECT_EQ(console.transcript.substr(console.transcript.size() - farewell.size()), farewell);

@@ -11,16 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "case_names.hpp"
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "open_screen.hpp"
-#include "pictures.hpp"
-#include "screen_reader.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
-#include "window_readback.hpp"
-#include "window_screen.hpp"
+#include "common/text/entry.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/screen_reader.hpp"
+#include "tests/graphics/window_readback.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/open_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -68,7 +68,7 @@ Canvas reference(const Urna& table) {
   Urna urna = table;
   const Screen* opened = nullptr;
   console.onKey = [&] { drawn = static_cast<const MemoryScreen*>(opened)->canvas(); };
-  grafico(console, urna, [&](Console& c) {
+  grafico(console, urna, [&](DrawingConsole& c) {
     auto screen = std::make_unique<MemoryScreen>(c);
     opened = screen.get();
     return std::unique_ptr<Screen>(std::move(screen));
@@ -151,7 +151,7 @@ TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
       shown = true;
     };
     Urna urna = table;
-    grafico(console, urna, [&](Console& c) {
+    grafico(console, urna, [&](DrawingConsole& c) {
       auto screen = backend.open(c);
       opened = screen.get();
       return screen;
@@ -168,7 +168,9 @@ TEST_P(EveryScreen, ShowsTheCanvasAndClosesAfterOneKey) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, EveryScreen,
     testing::Values(Backend{"Memory", true,
-                            [](Console& c) { return std::unique_ptr<Screen>(new MemoryScreen(c)); },
+                            [](DrawingConsole& c) {
+                              return std::unique_ptr<Screen>(new MemoryScreen(c));
+                            },
                             memoryShows},
                     Backend{"TerminalBraille", true, openTerminalScreen, terminalShows},
                     Backend{"TerminalAscii", false, openTerminalScreen, terminalShows},
@@ -220,7 +222,7 @@ TEST(WindowScreen, TerminalKeyAfterSomeSlicesThenEndOfInput) {
   console.keysLeft = 0;
   const Screen* opened = nullptr;
   EXPECT_THROW(grafico(console, urna,
-                       [&](Console& c) {
+                       [&](DrawingConsole& c) {
                          auto screen = openWindowScreen(c);
                          opened = screen.get();
                          return screen;

@@ -1,11 +1,11 @@
 // The in-memory canvas: integer lines with both end points, clipping at every edge, the
 // built-in font and the colour numbers.
-#include "canvas.hpp"
+#include "urna/graphics/canvas.hpp"
 
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "pictures.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "urna.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
 // Types the dialogue that leads to the graph, presses every key at once and shows nothing.
-class TypingConsole final : public Console {
+class TypingConsole final : public DrawingConsole {
  public:
   explicit TypingConsole(std::vector<std::string> words) : words_(std::move(words)) {}
   void clearScreen() override {}
@@ -33,7 +33,8 @@ class TypingConsole final : public Console {
 // Keeps the picture when the program closes the screen.
 class KeptScreen final : public MemoryScreen {
  public:
-  KeptScreen(Console& console, std::optional<Canvas>& kept) : MemoryScreen(console), kept_(kept) {}
+  KeptScreen(DrawingConsole& console, std::optional<Canvas>& kept)
+      : MemoryScreen(console), kept_(kept) {}
   void closegraph() override { kept_ = canvas(); }
 
  private:
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   words.insert(words.end(), {"2", "4", "5"});
   TypingConsole console(std::move(words));
   std::optional<Canvas> kept;
-  runUrna(console, [&kept](Console& c) { return std::make_unique<KeptScreen>(c, kept); });
+  runUrna(console, [&kept](DrawingConsole& c) { return std::make_unique<KeptScreen>(c, kept); });
   if (!kept) return 1;
   std::ofstream out(argv[1], std::ios::binary);
   writePpm(*kept, scale, out);

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "case_names.hpp"
-#include "entry.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/no_screen.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -26,7 +27,8 @@ struct Record {
 
 class RecordingScreen final : public MemoryScreen {
  public:
-  RecordingScreen(Console& console, Record& record) : MemoryScreen(console), record_(record) {}
+  RecordingScreen(DrawingConsole& console, Record& record)
+      : MemoryScreen(console), record_(record) {}
 
   void initgraph(int16_t& driver, int16_t& mode) override {
     record_.calls.push_back("initgraph " + std::to_string(driver));
@@ -61,7 +63,7 @@ class RecordingScreen final : public MemoryScreen {
 };
 
 ScreenOpener recorder(Record& record) {
-  return [&record](Console& console) {
+  return [&record](DrawingConsole& console) {
     ++record.opened;
     return std::make_unique<RecordingScreen>(console, record);
   };

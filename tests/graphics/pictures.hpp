@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "canvas.hpp"
-#include "console.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
+#include "common/console/drawing_console.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace pictures {
 
@@ -108,7 +108,7 @@ inline Urna tableOf(std::initializer_list<std::array<float, 2>> rowsOfTable) {
 
 // A console standing for a terminal: it records every byte written and every key wait, and
 // lets a test look at the screen at the moment a key is awaited.
-class TerminalConsole final : public Console {
+class TerminalConsole final : public DrawingConsole {
  public:
   explicit TerminalConsole(bool terminal = true, bool utf8 = true, Size size = {80, 24})
       : terminal_(terminal), utf8_(utf8), size_(size) {}

@@ -5,12 +5,12 @@
 
 #include <map>
 
-#include "case_names.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "screen_reader.hpp"
-#include "terminal_screen.hpp"
-#include "urna.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/screen_reader.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -89,7 +89,7 @@ Canvas scattered() {
 
 struct FitCase {
   const char* name;
-  Console::Size size;
+  DrawingConsole::Size size;
   bool unicode;
   int width, height, left, top;
 };
@@ -109,8 +109,8 @@ TEST_P(TerminalFitting, LargestPictureOfTheCanvasShapeThatFits) {
   EXPECT_EQ(fit.height, c.height);
   EXPECT_EQ(fit.left, c.left);
   EXPECT_EQ(fit.top, c.top);
-  const Console::Size shown =
-      c.size.columns < 1 || c.size.rows < 1 ? Console::Size{80, 24} : c.size;
+  const DrawingConsole::Size shown =
+      c.size.columns < 1 || c.size.rows < 1 ? DrawingConsole::Size{80, 24} : c.size;
   EXPECT_LE(fit.left + (fit.width + fit.dotsAcross - 1) / fit.dotsAcross, shown.columns);
   EXPECT_LE(fit.top + (fit.height + fit.dotsDown - 1) / fit.dotsDown, shown.rows);
   EXPECT_EQ(fit.dotX(639), fit.width - 1);
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct DrawCase {
   const char* name;
-  Console::Size size;
+  DrawingConsole::Size size;
   bool unicode;
 };
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "window_sdl_events.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/window_sdl_events.hpp"
 
 namespace {
 

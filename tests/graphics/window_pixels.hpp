@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas.hpp"
-#include "palette.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/palette.hpp"
 
 // What a window shows, read back from it: its title and 0xRRGGBB per pixel, row by row.
 struct WindowPixels {

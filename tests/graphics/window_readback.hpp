@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "canvas.hpp"
-#include "window_pixels.hpp"
+#include "tests/graphics/window_pixels.hpp"
+#include "urna/graphics/canvas.hpp"
 
 // Whether this build has a window screen at all.
 bool windowBackendBuilt();

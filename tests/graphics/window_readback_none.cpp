@@ -1,6 +1,6 @@
 // The read-back where it cannot be made: a build without a window screen, or without the X
 // library's headers to read one back with.
-#include "window_readback.hpp"
+#include "tests/graphics/window_readback.hpp"
 
 struct WindowDisplay::Server {};
 

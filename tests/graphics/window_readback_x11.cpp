@@ -6,9 +6,9 @@
 #include <string_view>
 #include <thread>
 
-#include "pty_session.hpp"
-#include "window_readback.hpp"
-#include "x_server.hpp"
+#include "tests/graphics/window_readback.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/x_server.hpp"
 
 // Last: the X library's macros (None, Bool, Status) would rename what the tests' headers use.
 #include <X11/Xlib.h>

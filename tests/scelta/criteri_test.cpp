@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "case_names.hpp"
-#include "problema.hpp"
-#include "scelta.hpp"
-#include "scripted_console.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/scelta/problema.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

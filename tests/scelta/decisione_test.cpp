@@ -1,7 +1,7 @@
 // The decision table beside the program's three criteria: textbook problems with known answers
 // for every criterion, the intervals of Hurwicz's coefficient, of the risk level and of the
 // first event's probability, and the criteria left undefined by infinite payoffs.
-#include "decisione.hpp"
+#include "scelta/decisione.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <limits>
 #include <random>
 
-#include "case_names.hpp"
-#include "problema.hpp"
-#include "scripted_console.hpp"
+#include "tests/scelta/problema.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "case_names.hpp"
-#include "scelta.hpp"
-#include "scripted_console.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

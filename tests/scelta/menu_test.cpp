@@ -2,10 +2,10 @@
 // the farewell, key waits on every path, and a second problem replacing the first.
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "program_texts.hpp"
-#include "scelta.hpp"
-#include "scripted_console.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "scelta.hpp"
-#include "scripted_console.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/support/scripted_console.hpp"
 
 // The problem typed at choice 1: the events, their probabilities, the alternatives and the
 // payoffs event by event; every word is taken.

@@ -1,7 +1,7 @@
 // scelta's results record: its files' bytes for the guide's example, the program's three
 // answers in them as the dialogue printed them for every seed dialogue, and the criteria
 // said not defined where infinite payoffs leave them so.
-#include "registro.hpp"
+#include "scelta/registro.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "scripted_console.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Expected values and deviations of the alternatives, and the listing that ends choice 1.
 #include <gtest/gtest.h>
 
-#include "case_names.hpp"
-#include "scelta.hpp"
-#include "scripted_console.hpp"
+#include "scelta/scelta.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Environment and exec arrays for programs started by the end-to-end harnesses.
-#include "child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 #include <signal.h>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal_keys.hpp"
+#include "common/console/terminal_keys.hpp"
 
 class KeyPresses {
  public:

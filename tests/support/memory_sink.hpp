@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results_sink.hpp"
+#include "common/results/results_sink.hpp"
 
 class MemorySink final : public ResultsSink {
  public:

@@ -1,6 +1,6 @@
 // The pipe harness: fork, exec, then one poll loop that feeds the input and gathers the
 // output until the output pipes end, a bounded wait for the exit status, then the files.
-#include "pipe_run.hpp"
+#include "tests/support/pipe_run.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pseudo-terminal harness: openpty, a keeper process that leads the session and
 // reports the program's state over a pipe, and bounded reads of the terminal's output.
-#include "pty_session.hpp"
+#include "tests/support/pty_session.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 

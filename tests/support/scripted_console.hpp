@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
+#include "common/console/drawing_console.hpp"
 
-class ScriptedConsole final : public Console {
+class ScriptedConsole final : public DrawingConsole {
  public:
   static constexpr const char* kClear = "<CLS>";
   static constexpr const char* kKey = "<KEY>";

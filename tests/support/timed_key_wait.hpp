@@ -4,11 +4,11 @@
 
 #include <chrono>
 
-#include "console.hpp"
+#include "common/console/drawing_console.hpp"
 
 enum class KeyWait { Pressed, TimedOut, Ended };
 
-inline KeyWait waitKeyFor(Console& console, int milliseconds) {
+inline KeyWait waitKeyFor(DrawingConsole& console, int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   bool timedOut = false;
   const bool pressed = console.waitKeyOr(

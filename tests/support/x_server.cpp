@@ -1,6 +1,6 @@
 // The virtual X server: started on the first free display number of a few tries, and waited
 // for until its socket and its lock are there.
-#include "x_server.hpp"
+#include "tests/support/x_server.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <thread>
 
-#include "child_process.hpp"
-#include "pty_session.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
 
 namespace {
 

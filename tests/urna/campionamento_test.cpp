@@ -1,6 +1,6 @@
 // Choices 2 and 3 of the sampling program: enumeration order, statistics, printed blocks,
 // key waits, exact counts, the limits, and the fast enumerators against funz and funzB.
-#include "campionamento.hpp"
+#include "urna/campionamento.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,17 @@
 #include <limits>
 #include <numeric>
 
-#include "case_names.hpp"
-#include "conteggi.hpp"
-#include "entry.hpp"
-#include "enumeratori.hpp"
-#include "float_parts.hpp"
-#include "format.hpp"
-#include "frequenze.hpp"
-#include "scripted_console.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "common/text/entry.hpp"
+#include "common/text/float_parts.hpp"
+#include "common/text/format.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/no_screen.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/conteggi.hpp"
+#include "urna/enumeratori.hpp"
+#include "urna/frequenze.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -54,7 +55,7 @@ const std::string kBlocco = "\n\tCampionamento in blocco";
 
 TEST(Bernoulli, WorkedExampleOfThreeValuesPrintsBlockTablesAndThreeKeyWaits) {
   ScriptedConsole console("1 3 1 2 3 2 2 5");
-  runUrna(console);
+  runUrna(console, noScreen);
   EXPECT_EQ(dopoTitolo(console.transcript, kBern),
             "\n\nLa tua popolazione è formata da ---> { 1 ; 2 ; 3 }\n\nLa media è 2"
             "\nLa varianza è 0.666667\n\nLa media delle Medie è 2"
@@ -122,7 +123,7 @@ TEST(Bernoulli, FourValuesOfThreeGiveTheTenRowMeansTable) {
 
 TEST(Blocco, FourValuesInPairsAndTriples) {
   ScriptedConsole console("1 4 1 2 3 4 2 3 1 4 1 2 3 4 3 3 5");
-  runUrna(console);
+  runUrna(console, noScreen);
   const std::string pairs =
       dopoTitolo(console.transcript.substr(0, console.transcript.rfind("Inserisci N")), kBlocco);
   EXPECT_EQ(pairs,
@@ -169,7 +170,7 @@ TEST(Blocco, WholePopulationIsOneSample) {
 TEST(Sampling, RunningTwiceAndAlternatingRecomputesTheSame) {
   // Choice 2, choice 2 again, choice 3, choice 2: the two choices never mix their values.
   ScriptedConsole console("1 5 0.5 -2 3.25 7 1.125 2 2 2 3 2 5");
-  runUrna(console);
+  runUrna(console, noScreen);
   const std::string& t = console.transcript;
   std::vector<std::string> parts;
   for (size_t at = t.find(kBern); at != std::string::npos; at = t.find(kBern, at + 1)) {

@@ -1,6 +1,6 @@
 // The frequency tables: MF and ordinaMat on tricky lists, the fast builders against them,
 // and the printing of the rows.
-#include "frequenze.hpp"
+#include "urna/frequenze.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <limits>
 #include <random>
 
-#include "campionamento.hpp"
-#include "case_names.hpp"
-#include "conteggi.hpp"
-#include "enumeratori.hpp"
-#include "float_parts.hpp"
-#include "format.hpp"
-#include "scripted_console.hpp"
-#include "statistiche.hpp"
-#include "urna.hpp"
+#include "common/text/float_parts.hpp"
+#include "common/text/format.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/campionamento.hpp"
+#include "urna/conteggi.hpp"
+#include "urna/enumeratori.hpp"
+#include "urna/statistiche.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

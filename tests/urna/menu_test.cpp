@@ -1,9 +1,10 @@
 // The sampling program's menu: refused tokens, refusals before the data exist, farewell.
 #include <gtest/gtest.h>
 
-#include "program_texts.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/no_screen.hpp"
+#include "tests/support/program_texts.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ const std::string kFarewell = kCls + texts::kUrnaFarewell + kKey;
 
 std::string run(const std::string& script) {
   ScriptedConsole console(script);
-  EXPECT_EQ(runUrna(console), 0);
+  EXPECT_EQ(runUrna(console, noScreen), 0);
   return console.transcript;
 }
 

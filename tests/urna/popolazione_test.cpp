@@ -1,8 +1,8 @@
 // Choice 1 of the sampling program: the prompts, duplicates, sorting and the statistics.
 #include <gtest/gtest.h>
 
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

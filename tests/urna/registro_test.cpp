@@ -1,7 +1,7 @@
 // urna's record against its dialogue: for a table of populations the record's rows and
 // statistics are the texts the dialogue printed, the theory is right, and the samples are an
 // independent enumeration whose means and variances are the tables' rows.
-#include "registro.hpp"
+#include "urna/registro.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "campionamento.hpp"
-#include "case_names.hpp"
-#include "memory_sink.hpp"
-#include "scripted_console.hpp"
-#include "urna.hpp"
+#include "tests/support/case_names.hpp"
+#include "tests/support/memory_sink.hpp"
+#include "tests/support/no_screen.hpp"
+#include "tests/support/scripted_console.hpp"
+#include "urna/campionamento.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 

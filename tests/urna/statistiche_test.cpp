@@ -1,12 +1,12 @@
 // The weighted statistics of a table: exact sums rounded once, so that no machine's widest
 // floating type can change them, on cases where a sum of 64 significant bits goes wrong.
-#include "statistiche.hpp"
+#include "urna/statistiche.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "case_names.hpp"
+#include "tests/support/case_names.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal.hpp"
+#include "common/console/terminal.hpp"
 
 int main(int argc, char** argv) {
   const auto console = openTerminalConsole();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console_handles.hpp"
-#include "terminal.hpp"
-#include "timed_key_wait.hpp"
+#include "common/console/terminal.hpp"
+#include "tests/support/timed_key_wait.hpp"
+#include "tests/windows/console_handles.hpp"
 
 namespace {
 

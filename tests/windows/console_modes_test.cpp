@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console_handles.hpp"
+#include "tests/windows/console_handles.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "console_handles.hpp"
-#include "terminal.hpp"
+#include "common/console/terminal.hpp"
+#include "tests/windows/console_handles.hpp"
 
 namespace {
 

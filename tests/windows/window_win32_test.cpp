@@ -7,18 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "memory_screen.hpp"
-#include "pictures.hpp"
-#include "urna.hpp"
-#include "window_pixels.hpp"
-#include "window_screen.hpp"
+#include "tests/graphics/pictures.hpp"
+#include "tests/graphics/window_pixels.hpp"
+#include "tests/support/case_names.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/urna.hpp"
 
 namespace {
 
 // A console whose own keys never come: every slice of the key wait times out, and a test
 // hook runs at each one, so that only the window can end the wait.
-class SilentConsole final : public Console {
+class SilentConsole final : public DrawingConsole {
  public:
   void clearScreen() override { out += "<CLS>"; }
   void write(std::string_view text) override { out += text; }
@@ -122,7 +122,7 @@ Canvas drawnInMemory(const Urna& table) {
   const MemoryScreen* opened = nullptr;
   Urna urna = table;
   console.onSlice = [&](int) { drawn = opened->canvas(); };
-  grafico(console, urna, [&](Console& c) {
+  grafico(console, urna, [&](DrawingConsole& c) {
     auto screen = std::make_unique<MemoryScreen>(c);
     opened = screen.get();
     return std::unique_ptr<Screen>(std::move(screen));

@@ -1,11 +1,11 @@
 // Drawing on the in-memory canvas: pixels, integer lines and the built-in font.
 // Coordinates are widened before any arithmetic so that no position can overflow.
-#include "canvas.hpp"
+#include "urna/graphics/canvas.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "font.hpp"
+#include "urna/graphics/font.hpp"
 
 void Canvas::clear(uint8_t colour) {
   std::fill(pixels_.begin(), pixels_.end(), static_cast<uint8_t>(colour & 15));

@@ -1,6 +1,6 @@
 // Our own glyphs, drawn as pictures so that they can be read and changed by eye.
 // The text position is the top-left corner of the cell; the lower-case letters sit on row 6.
-#include "font.hpp"
+#include "urna/graphics/font.hpp"
 
 #include <string_view>
 

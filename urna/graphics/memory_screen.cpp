@@ -1,8 +1,8 @@
 // The in-memory graphics screen: every drawing operation lands on its canvas.
 // The drawing colour is the highest of the sixteen and never changes.
-#include "memory_screen.hpp"
+#include "urna/graphics/memory_screen.hpp"
 
-#include "palette.hpp"
+#include "urna/graphics/palette.hpp"
 
 void MemoryScreen::initgraph(int16_t& driver, int16_t& mode) {
   driver = kDriver;

@@ -2,8 +2,8 @@
 // the terminal show, and what the tests look at. Its key wait is the console's.
 #pragma once
 
-#include "canvas.hpp"
-#include "screen.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/screen.hpp"
 
 class MemoryScreen : public Screen {
  public:
@@ -11,7 +11,7 @@ class MemoryScreen : public Screen {
   static constexpr int16_t kDriver = 1;
   static constexpr int16_t kMode = 0;
 
-  explicit MemoryScreen(Console& console) : console_(console) {}
+  explicit MemoryScreen(DrawingConsole& console) : console_(console) {}
 
   void initgraph(int16_t& driver, int16_t& mode) override;
   int getmaxx() const override { return Canvas::kWidth - 1; }
@@ -25,10 +25,10 @@ class MemoryScreen : public Screen {
   const Canvas& canvas() const { return canvas_; }
 
  protected:
-  Console& console() const { return console_; }
+  DrawingConsole& console() const { return console_; }
 
  private:
-  Console& console_;
+  DrawingConsole& console_;
   Canvas canvas_;
   int colour_ = 15;
 };

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "console.hpp"
-#include "screen.hpp"
+#include "common/console/drawing_console.hpp"
+#include "urna/graphics/screen.hpp"
 
-std::unique_ptr<Screen> openScreen(Console& console);
+std::unique_ptr<Screen> openScreen(DrawingConsole& console);

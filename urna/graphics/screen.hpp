@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console.hpp"
+#include "common/console/drawing_console.hpp"
 
 class Screen {
  public:
@@ -31,9 +31,4 @@ class Screen {
 };
 
 // Opens the graphics screen that suits the console, or none (null) when none can open.
-using ScreenOpener = std::function<std::unique_ptr<Screen>(Console&)>;
-
-// The opener of a run that has no graphics screen at all.
-inline std::unique_ptr<Screen> noScreen(Console&) {
-  return nullptr;
-}
+using ScreenOpener = std::function<std::unique_ptr<Screen>(DrawingConsole&)>;

@@ -1,19 +1,19 @@
 // The graph drawn with characters on the terminal's alternate screen; the text screen comes
 // back untouched when the graph closes. Every escape sequence comes from escapes.hpp.
-#include "terminal_screen.hpp"
+#include "urna/graphics/terminal_screen.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "escapes.hpp"
-#include "font.hpp"
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "utf8.hpp"
+#include "common/console/escapes.hpp"
+#include "common/text/utf8.hpp"
+#include "urna/graphics/font.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
 
 namespace {
 
-constexpr Console::Size kUsualSize{80, 24};
+constexpr DrawingConsole::Size kUsualSize{80, 24};
 
 // The colour a cell shows when several colours fall on it: anything drawn in a colour of
 // its own (the points) shows through the default white of the axes.
@@ -136,7 +136,7 @@ void appendTexts(std::string& out, const Canvas& canvas, const TerminalFit& fit,
 
 class TerminalScreen final : public MemoryScreen {
  public:
-  explicit TerminalScreen(Console& console) : MemoryScreen(console) {}
+  explicit TerminalScreen(DrawingConsole& console) : MemoryScreen(console) {}
   ~TerminalScreen() override { leave(); }
 
   void initgraph(int16_t& driver, int16_t& mode) override {
@@ -181,7 +181,7 @@ class TerminalScreen final : public MemoryScreen {
 
 }  // namespace
 
-TerminalFit fitTerminal(Console::Size size, bool unicode) {
+TerminalFit fitTerminal(DrawingConsole::Size size, bool unicode) {
   if (size.columns < 1 || size.rows < 1) size = kUsualSize;
   TerminalFit fit;
   fit.dotsAcross = unicode ? 2 : 1;
@@ -245,7 +245,7 @@ std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool un
   return out;
 }
 
-std::unique_ptr<Screen> openTerminalScreen(Console& console) {
+std::unique_ptr<Screen> openTerminalScreen(DrawingConsole& console) {
   if (!console.isTerminal()) return nullptr;
   return std::make_unique<TerminalScreen>(console);
 }

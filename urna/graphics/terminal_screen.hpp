@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "canvas.hpp"
-#include "console.hpp"
-#include "screen.hpp"
+#include "common/console/drawing_console.hpp"
+#include "urna/graphics/canvas.hpp"
+#include "urna/graphics/screen.hpp"
 
 // Where the canvas lands in a terminal. Each character cell holds a block of dots (2 x 4
 // braille dots in a UTF-8 terminal, one character otherwise); every canvas pixel falls on
@@ -27,11 +27,11 @@ struct TerminalFit {
 
 // The largest picture of the canvas's proportions that fits the terminal, centred, never
 // more dots than pixels. Cells are taken as twice as tall as they are wide.
-TerminalFit fitTerminal(Console::Size size, bool unicode);
+TerminalFit fitTerminal(DrawingConsole::Size size, bool unicode);
 
 // The bytes that draw the canvas: cursor moves, colours and characters, ending with the
 // colours reset. Blank cells are left as the cleared screen has them.
 std::string drawInTerminal(const Canvas& canvas, const TerminalFit& fit, bool unicode);
 
 // A screen in the terminal when standard output is one; null otherwise.
-std::unique_ptr<Screen> openTerminalScreen(Console& console);
+std::unique_ptr<Screen> openTerminalScreen(DrawingConsole& console);

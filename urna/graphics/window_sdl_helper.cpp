@@ -1,6 +1,6 @@
 // The helper's side of the SDL window: the window, its painting and its events. The helper
 // leaves the terminal and the program's signal handling behind before SDL is loaded.
-#include "window_sdl_helper.hpp"
+#include "urna/graphics/window_sdl_helper.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "palette.hpp"
-#include "window_screen.hpp"
-#include "window_sdl_events.hpp"
-#include "window_sdl_loader.hpp"
-#include "window_sdl_protocol.hpp"
-#include "window_shell.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/graphics/window_sdl_events.hpp"
+#include "urna/graphics/window_sdl_loader.hpp"
+#include "urna/graphics/window_sdl_protocol.hpp"
+#include "urna/graphics/window_shell.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Loading SDL by its runtime package's name, each function under the library's own name for
 // it, so that the headers are all the build needs.
-#include "window_sdl_loader.hpp"
+#include "urna/graphics/window_sdl_loader.hpp"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 // The window of a POSIX session: a helper process loads SDL when the window is about to
 // open, so a start that draws no graph loads no window or sound library, and a display that
 // goes away (the X library then ends its process) takes the helper with it, not the run.
-#include "window_sdl_program.hpp"
+#include "urna/graphics/window_sdl_program.hpp"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "window_screen.hpp"
-#include "window_sdl_helper.hpp"
-#include "window_sdl_protocol.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/graphics/window_sdl_helper.hpp"
+#include "urna/graphics/window_sdl_protocol.hpp"
 
 namespace {
 
@@ -100,7 +100,14 @@ void HelperConnection::lost() {
   channel_ = -1;
 }
 
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+// A Linux build without SDL2's headers tells the same (window_none.cpp).
+constinit const std::string_view kWhereTheGraphOpens =
+    "Il grafico si apre in una finestra intitolata \"urna\" se la sessione ha\n"
+    "uno schermo grafico (su Linux serve la libreria SDL2), altrimenti nel\n"
+    "terminale; un tasto, nella finestra o nel terminale, o la chiusura della\n"
+    "finestra riporta al menu.\n";
+
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (!displayAvailable()) return nullptr;
   auto window = std::make_unique<HelperConnection>();
   if (!window->opened()) return nullptr;

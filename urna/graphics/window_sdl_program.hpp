@@ -4,7 +4,7 @@
 
 #include <sys/types.h>
 
-#include "window_shell.hpp"
+#include "urna/graphics/window_shell.hpp"
 
 class HelperConnection final : public WindowSide {
  public:

@@ -1,6 +1,6 @@
 // The socket under the window's messages: sends and receives that go on after an interrupt,
 // and a send to a helper that has gone reports it instead of raising SIGPIPE.
-#include "window_sdl_protocol.hpp"
+#include "urna/graphics/window_sdl_protocol.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>

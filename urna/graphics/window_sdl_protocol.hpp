@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "canvas.hpp"
+#include "urna/graphics/canvas.hpp"
 
 namespace message {
 inline constexpr char kOpened = 'O';    // helper: the window is there

@@ -1,6 +1,6 @@
 // The wait of a window screen: the terminal is looked at slice by slice, and the window's
 // events between two slices, so that either can end the graph.
-#include "window_shell.hpp"
+#include "urna/graphics/window_shell.hpp"
 
 bool WindowShell::waitKey() {
   show();

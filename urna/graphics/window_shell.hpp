@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "memory_screen.hpp"
+#include "urna/graphics/memory_screen.hpp"
 
 // How long each look at the terminal lasts while the window waits for a key.
 inline constexpr int kWindowSliceMilliseconds = 20;
@@ -23,7 +23,7 @@ class WindowSide {
 
 class WindowShell final : public MemoryScreen {
  public:
-  WindowShell(Console& console, std::unique_ptr<WindowSide> window)
+  WindowShell(DrawingConsole& console, std::unique_ptr<WindowSide> window)
       : MemoryScreen(console), window_(std::move(window)) {}
 
   // Shows the canvas as drawn (the first time bringing the window up), then waits for a key

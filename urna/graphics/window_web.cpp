@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "memory_screen.hpp"
-#include "palette.hpp"
-#include "window_screen.hpp"
+#include "urna/graphics/memory_screen.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/graphics/window_screen.hpp"
 
 // The host's side (web/worker.js lists what a host gives): whether it can show a picture,
 // show one (red, green, blue and opacity per pixel, row by row), and put it away.
@@ -50,8 +50,12 @@ class PageScreen final : public MemoryScreen {
 
 }  // namespace
 
+constinit const std::string_view kWhereTheGraphOpens =
+    "Il grafico copre la pagina, grande quanto la pagina permette; un tasto o un\n"
+    "clic riporta al menu.\n";
+
 // Null when the host has no page to show the picture on (a piped run under node).
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   if (webCanShowGraph() == 0) return nullptr;
   return std::make_unique<PageScreen>(console);
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "palette.hpp"
-#include "window_screen.hpp"
-#include "window_shell.hpp"
-#include "windows_input.hpp"
+#include "common/console/windows_input.hpp"
+#include "urna/graphics/palette.hpp"
+#include "urna/graphics/window_screen.hpp"
+#include "urna/graphics/window_shell.hpp"
 
 namespace {
 
@@ -146,7 +146,13 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 
 }  // namespace
 
-std::unique_ptr<Screen> openWindowScreen(Console& console) {
+constinit const std::string_view kWhereTheGraphOpens =
+    "Il grafico si apre in una finestra di Windows intitolata \"urna\", grande\n"
+    "quanto lo schermo permette; dove la finestra non si può aprire è disegnato\n"
+    "nella console. Un tasto, nella finestra o nella console, o la chiusura\n"
+    "della finestra riporta al menu.\n";
+
+std::unique_ptr<Screen> openWindowScreen(DrawingConsole& console) {
   // Pixels of the screen, not of a scaled desktop: the factor stays whole.
   SetProcessDPIAware();
   HINSTANCE instance = GetModuleHandleW(nullptr);

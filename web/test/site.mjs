@@ -267,3 +267,80 @@ test('the archive, unpacked and served as it is, works the same', { skip: noArch
   await context.close();
   await server.close();
 });
+
+// web/site-files.txt: each file's group, path and origin.
+const siteFiles = fs.readFileSync(path.join(here, '..', 'site-files.txt'), 'utf8').split('\n')
+  .map((line) => /^([a-z]+) +(\S+) +(\S+)$/.exec(line)).filter(Boolean)
+  .map(([, group, file, from]) => ({ group, file, from }));
+const listed = (group, from = /./) =>
+  siteFiles.filter((entry) => entry.group === group && from.test(entry.from)).map((entry) => entry.file);
+
+// Every file the page asks a server for while both programs run, with isolation headers or
+// without; its service worker kept out, so that each request reaches the server.
+async function askedFor({ isolated }) {
+  const server = staticServer(site, { isolated });
+  const asked = new Set();
+  server.on('request', (request) => {
+    const file = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
+    asked.add(file === '' ? 'index.html' : file);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  try {
+    const { page, errors } = await open(context, `http://localhost:${server.address().port}/`, { isolated });
+    // The manifest and its icons too, as a browser reads them to install the page.
+    const devtools = await context.newCDPSession(page);
+    await devtools.send('Page.getAppManifest');
+    await devtools.send('Page.getInstallabilityErrors');
+    await bothPrograms(page, errors);
+    return asked;
+  } finally {
+    await context.close();
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+}
+
+test('the page asks for the files web/site-files.txt lists, each in its group, and for no other', { skip }, async () => {
+  const firstVisit = new Set([...listed('visit'), ...listed('worker')]);
+  const isolated = await askedFor({ isolated: true });
+  const unisolated = await askedFor({ isolated: false });
+  const outside = (asked) => [...asked].filter((file) => !firstVisit.has(file)).sort();
+  assert.deepEqual(outside(isolated), [], 'asked for by the isolated page, not kept at the first visit');
+  assert.deepEqual(outside(unisolated), listed('read', /^asyncify\//).sort(),
+    'asked for by the page without shared memory besides the first visit');
+  // The page's own files and the programs, each asked for (the icons, the licences and the
+  // guide are the browser's and the user's to open).
+  const unused = listed('visit', /^(web|programs)\//).filter((file) => !isolated.has(file) && !unisolated.has(file));
+  assert.deepEqual(unused, [], 'listed for the first visit, never asked for');
+});
+
+test('the server, the service worker, _headers and .htaccess send the isolation headers as written', { skip }, async () => {
+  const written = fs.readFileSync(path.join(here, '..', 'isolation-headers.txt'), 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((line) => line.split(': '));
+  const found = (file, pattern) =>
+    [...fs.readFileSync(path.join(site, file), 'utf8').matchAll(pattern)].map(([, name, value]) => [name, value]);
+  assert.deepEqual(found('_headers', /^ {2}([\w-]+): (.*)$/gm), written);
+  assert.deepEqual(found('.htaccess', /^ {2}Header always set ([\w-]+) "(.*)"$/gm), written);
+  const sent = (headers) => written.map(([name]) => [name, headers.get(name)]);
+  // web/serve.mjs, and the service worker answering a page of a plain web space.
+  const isolating = staticServer(site);
+  await new Promise((resolve) => isolating.listen(0, '127.0.0.1', resolve));
+  try {
+    const response = await fetch(`http://localhost:${isolating.address().port}/`);
+    assert.deepEqual(sent(response.headers), written, 'web/serve.mjs');
+  } finally {
+    isolating.closeAllConnections();
+    await new Promise((resolve) => isolating.close(resolve));
+  }
+  const server = await plainServer(site);
+  const context = await browser.newContext();
+  try {
+    const { page } = await open(context, server.address);
+    const answered = new Headers(await page.evaluate(async () => [...(await fetch('index.html')).headers]));
+    assert.deepEqual(sent(answered), written, 'the service worker');
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});

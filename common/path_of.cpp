@@ -1,6 +1,0 @@
-// A name given on the command line is a path in the bytes it came in.
-#include "arguments.hpp"
-
-std::filesystem::path pathOf(const NamedPath& name) {
-  return name.typed;
-}

@@ -1,6 +1,0 @@
-// Natively the record goes only where --esporta sends it.
-#include "results_host.hpp"
-
-std::unique_ptr<ResultsSink> openHostResults() {
-  return nullptr;
-}

@@ -46,7 +46,7 @@ export function launchBrowser(args = []) {
   });
 }
 
-// The site's server and the browser: { address, browser, close() }.
+// The site's server and the browser: { address, root (the site's folder), browser, close() }.
 export async function startBrowser() {
   const server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -61,6 +61,7 @@ export async function startBrowser() {
   const browser = await launchBrowser();
   return {
     address,
+    root: site,
     browser,
     async close() {
       await browser.close();

@@ -11,6 +11,8 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
+import { staticServer } from '../serve.mjs';
+
 import {
   answerKeys, converse, exits, FRAME, inState, median, openProgram, screen, screenshots, skip, startBrowser, STATES, text, until,
 } from './browser.mjs';
@@ -167,35 +169,57 @@ const frameState = (page) => page.evaluate((frame) => {
   return { stato: element.dataset.stato, busy: element.getAttribute('aria-busy') };
 }, FRAME);
 
-test('the terminal\'s frame says what the program does: a word, a long choice, a key, the end', { skip }, async () => {
-  const { page, errors } = await openPage('urna');
-  await until(page, 'scelta:');
-  assert.deepEqual(await frameState(page), { stato: STATES.word, busy: 'false' });
-  // Samples of 6 from 16 values with replacement: the choice computes for a while, and the
-  // frame says so until its first key wait. Every change of the frame's state is recorded.
-  await converse(page, [['scelta:', '1'], ['N:', '16'], ['n1:', Array.from({ length: 16 }, (_, i) => i + 1).join(' ')],
-    ['la dimensione dei campioni', '6'], ['La varianza', { key: 'Enter' }]]);
-  await until(page, 'scelta:');
-  await page.evaluate((frame) => {
-    const element = document.querySelector(frame);
-    window.states = [];
-    new MutationObserver(() => window.states.push([element.dataset.stato, element.getAttribute('aria-busy')]))
-      .observe(element, { attributes: true, attributeFilter: ['data-stato', 'aria-busy'] });
-  }, FRAME);
-  await page.keyboard.type('2');
-  await page.keyboard.press('Enter');
-  await until(page, 'Premi un pulsante', { key: true });
-  assert.deepEqual(await page.evaluate(() => window.states), [[STATES.running, 'true'], [STATES.key, 'false']]);
-  await answerKeys(page);
-  await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: 'Enter' }]]);
-  await page.waitForSelector(inState(STATES.ended), { state: 'attached' });
-  assert.deepEqual(await frameState(page), { stato: STATES.ended, busy: 'false' });
-  // Ricomincia: computing again, then at the menu.
-  await page.click('#ricomincia');
-  await until(page, 'scelta:');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+// The page's two channels to the program's worker: shared memory, and messages where the page
+// has none (a plain host, no service worker to isolate it: the programs of asincrono/).
+const channels = [
+  { name: 'with shared memory', isolated: true },
+  { name: 'without shared memory', isolated: false },
+];
+
+for (const { name, isolated } of channels) {
+  test(`the terminal's frame says what the program does, ${name}: a word, a long choice, a key, the end`, { skip }, async () => {
+    let plain = null;
+    let opened;
+    if (isolated) {
+      opened = await openPage('urna');
+    } else {
+      plain = staticServer(site.root, { isolated: false });
+      await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+      const context = await site.browser.newContext({ viewport: { width: 1280, height: 620 }, serviceWorkers: 'block' });
+      opened = await openProgram(context, `http://localhost:${plain.address().port}/`, 'urna');
+      await opened.page.click('#terminale');
+    }
+    const { page, errors } = opened;
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), isolated);
+    await until(page, 'scelta:');
+    assert.deepEqual(await frameState(page), { stato: STATES.word, busy: 'false' });
+    // Samples of 6 from 16 values with replacement: the choice computes for a while, and the
+    // frame says so until its first key wait. Every change of the frame's state is recorded.
+    await converse(page, [['scelta:', '1'], ['N:', '16'], ['n1:', Array.from({ length: 16 }, (_, i) => i + 1).join(' ')],
+      ['la dimensione dei campioni', '6'], ['La varianza', { key: 'Enter' }]]);
+    await until(page, 'scelta:');
+    await page.evaluate((frame) => {
+      const element = document.querySelector(frame);
+      window.states = [];
+      new MutationObserver(() => window.states.push([element.dataset.stato, element.getAttribute('aria-busy')]))
+        .observe(element, { attributes: true, attributeFilter: ['data-stato', 'aria-busy'] });
+    }, FRAME);
+    await page.keyboard.type('2');
+    await page.keyboard.press('Enter');
+    await until(page, 'Premi un pulsante', { key: true });
+    assert.deepEqual(await page.evaluate(() => window.states), [[STATES.running, 'true'], [STATES.key, 'false']]);
+    await answerKeys(page);
+    await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: 'Enter' }]]);
+    await page.waitForSelector(inState(STATES.ended), { state: 'attached' });
+    assert.deepEqual(await frameState(page), { stato: STATES.ended, busy: 'false' });
+    // Ricomincia: a new program, at its menu.
+    await page.click('#ricomincia');
+    await until(page, 'scelta:');
+    assert.deepEqual(errors, []);
+    await page.context().close();
+    plain?.close();
+  });
+}
 
 test('the page has no test parameter and nothing for tests in its window', { skip }, async () => {
   const context = await site.browser.newContext();

@@ -13,7 +13,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { probed, programWaits, skip, startBrowser } from '../web/test/browser.mjs';
+import {
+  FRAME, pageAddress, programWaits, recordEnds, skip, startBrowser, STATES,
+} from '../web/test/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.join(here, '..');
@@ -51,57 +53,86 @@ function underNode([choice, N, n, roots]) {
   return (performance.now() - start) / 1000;
 }
 
-// The dialogue in the page, from the first word typed to the program's end. Words go in
-// when the program waits for them; a key wait gets Enter at once.
+// Installed in the page from outside, before its scripts: the longest task, and each key's
+// time from its event to its echo parsed by the terminal (the echo is text, the program's
+// output bytes), listed in `window.echoes`.
+function watch() {
+  window.longest = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
+  }).observe({ type: 'longtask' });
+  window.echoes = [];
+  let typedAt;
+  document.addEventListener('keydown', (event) => (typedAt = event.timeStamp), true);
+  addEventListener('DOMContentLoaded', () => {
+    const write = window.Terminal.prototype.write;
+    window.Terminal.prototype.write = function (data, done) {
+      if (typeof data !== 'string' || typedAt === undefined) return write.call(this, data, done);
+      const at = typedAt;
+      typedAt = undefined;
+      return write.call(this, data, () => {
+        window.echoes.push(performance.now() - at);
+        done?.();
+      });
+    };
+  });
+}
+
+// The dialogue in the page, from the first word typed to the program's end, typed by the
+// keyboard (a word inserted whole, as a paste is, then Enter). Words go in when the page says
+// the program waits for them; a key wait gets Enter at once.
 async function inPage(site, [choice, N, n, roots], slowdown) {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript(recordEnds);
+  await context.addInitScript(watch);
   const page = await context.newPage();
   if (slowdown > 1) {
     const session = await context.newCDPSession(page);
     await session.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   }
-  await page.goto(probed(site.address, { programma: 'urna' }));
+  await page.goto(pageAddress(site.address, { programma: 'urna' }));
   await programWaits(page);
+  await page.click(FRAME);
   const words = ['1', [String(N), ...values(N, roots), String(n)].join(' '), String(choice), '5'];
-  const seconds = await page.evaluate(async (words) => {
-    const probe = window.pagina;
-    const start = performance.now();
-    // Every state change is seen within a millisecond or so: a message task at most apart.
-    const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
-    const typeIn = (text) => probe.terminal.input(text, true);
-    let longest = 0;
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-    }).observe({ type: 'longtask' });
-    const echoes = [];
-    let next = 0;
-    let typed = start;
-    let word = start;
-    let pairs = false; // whether the echoes listed by the probe are those of pairs
-    while (probe.exits.length === 0) {
-      if (probe.waiting()) {
-        if (probe.keyWaiting()) typeIn('\r');
-        else if (next < words.length) typeIn(`${words[next++]}\r`);
-        word = performance.now();
-        if (pairs) echoes.push(...probe.echoes);
-        pairs = false;
-      } else if (!probe.keyWaiting() && next > 1 && performance.now() - Math.max(typed, word + 500) > 100) {
-        // Typed while the tables are printed; the line is empty again after the pair. Only
-        // these echoes count, well after the echoes of a word typed at a prompt.
-        if (pairs) echoes.push(...probe.echoes);
-        probe.echoes.length = 0;
-        pairs = true;
-        typeIn('1\x7f');
-        typed = performance.now();
+  // The page's state and whether the program has ended, a round trip apart (a millisecond or so).
+  const now = () => page.evaluate((frame) => ({
+    state: document.querySelector(frame).dataset.stato, ended: window.ends.length > 0,
+  }), FRAME);
+  const echoesNow = () => page.evaluate(() => window.echoes.splice(0));
+  const start = performance.now();
+  const echoes = [];
+  let next = 0;
+  let typed = start;
+  let word = start;
+  let pairs = false; // whether the echoes of the page's list are those of pairs
+  for (let seen = await now(); !seen.ended; seen = await now()) {
+    if (seen.state === STATES.key || seen.state === STATES.word) {
+      if (seen.state === STATES.key) {
+        await page.keyboard.press('Enter');
+      } else if (next < words.length) {
+        await page.keyboard.insertText(words[next++]);
+        await page.keyboard.press('Enter');
       }
-      await tick();
+      word = performance.now();
+      const listed = await echoesNow();
+      if (pairs) echoes.push(...listed);
+      pairs = false;
+    } else if (seen.state === STATES.running && next > 1 && performance.now() - Math.max(typed, word + 500) > 100) {
+      // Typed while the tables are printed; the line is empty again after the pair. Only
+      // these echoes count, well after the echoes of a word typed at a prompt.
+      const listed = await echoesNow();
+      if (pairs) echoes.push(...listed);
+      pairs = true;
+      await page.keyboard.press('1');
+      await page.keyboard.press('Backspace');
+      typed = performance.now();
     }
-    const seconds = (performance.now() - start) / 1000;
-    if (pairs) echoes.push(...probe.echoes);
-    return { seconds, longest, echoes: echoes.length, slowest: Math.max(0, ...echoes) };
-  }, words);
+  }
+  const seconds = (performance.now() - start) / 1000;
+  if (pairs) echoes.push(...await echoesNow());
+  const longest = await page.evaluate(() => window.longest);
   await context.close();
-  return seconds;
+  return { seconds, longest, echoes: echoes.length, slowest: Math.max(0, ...echoes) };
 }
 
 async function main() {

@@ -7,7 +7,9 @@
 import path from 'node:path';
 
 import { staticServer } from '../web/serve.mjs';
-import { launchBrowser, probed, programWaits, repository } from '../web/test/browser.mjs';
+import {
+  FRAME, inState, launchBrowser, pageAddress, programWaits, repository, STATES,
+} from '../web/test/browser.mjs';
 
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const runs = Number(process.argv[2] ?? 1);
@@ -25,8 +27,18 @@ async function serve(isolated) {
   return { server, address: `http://localhost:${server.address().port}/` };
 }
 
-const typeIn = (page, data) => page.evaluate((text) => window.pagina.terminal.input(text, true), data);
-const waits = (page) => page.waitForFunction(() => window.pagina.waiting(), null, { timeout: 0, polling: 20 });
+// By the keyboard: a word inserted whole, as a paste is, and Enter for a line's end.
+async function typeIn(page, data) {
+  const line = data.endsWith('\r');
+  const text = line ? data.slice(0, -1) : data;
+  if (text) await page.keyboard.insertText(text);
+  if (line) await page.keyboard.press('Enter');
+}
+// Until the page says the program waits for a word or a key; which one.
+async function waits(page) {
+  await page.waitForSelector(inState(STATES.word, STATES.key), { state: 'attached', timeout: 0 });
+  return page.getAttribute(FRAME, 'data-stato');
+}
 
 // Seconds from the case's choice to the menu again.
 async function timeCase(page, { values, size, choice }) {
@@ -40,11 +52,7 @@ async function timeCase(page, { values, size, choice }) {
   await waits(page);
   const started = performance.now();
   await typeIn(page, `${choice}\r`);
-  for (;;) {
-    await waits(page);
-    if (!(await page.evaluate(() => window.pagina.keyWaiting()))) break;
-    await typeIn(page, ' ');
-  }
+  while (await waits(page) === STATES.key) await typeIn(page, ' ');
   return (performance.now() - started) / 1000;
 }
 
@@ -63,8 +71,9 @@ try {
       for (let run = 0; run < runs; ++run) {
         const context = await browser.newContext(mode.options);
         const page = await context.newPage();
-        await page.goto(probed(mode.address, { programma: 'urna' }));
+        await page.goto(pageAddress(mode.address, { programma: 'urna' }));
         await programWaits(page);
+        await page.click(FRAME);
         seconds[mode.name].push(await timeCase(page, long));
         await context.close();
       }

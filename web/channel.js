@@ -36,8 +36,11 @@
       return channel;
     }
 
-    constructor(memory) {
+    // `waits`, on the worker's side: called as the worker starts to wait for input with no time
+    // limit, so that the page can tell (page.js shows it), since the memory tells it nothing.
+    constructor(memory, waits = () => {}) {
       this.memory = memory;
+      this.waits = waits;
       this.slots = new Int32Array(memory, 0, SLOTS);
       this.ring = new Uint8Array(memory, SLOTS * 4, RING);
     }
@@ -104,7 +107,10 @@
         if (Atomics.load(this.slots, CLOSED)) return -1;
         const left = deadline - Date.now();
         if (left <= 0) return 0;
-        if (left === Infinity) Atomics.store(this.slots, WAITING, 1);
+        if (left === Infinity) {
+          Atomics.store(this.slots, WAITING, 1);
+          this.waits();
+        }
         Atomics.wait(this.slots, WRITTEN, written, left === Infinity ? undefined : left);
         Atomics.store(this.slots, WAITING, 0);
       }
@@ -162,8 +168,10 @@
       this.drawn = 0;
       this.ended = false;
       this.state = { read: 0, waiting: false, sent: 0, keyMode: false };
+      this.onchange = null; // called when the worker has said its state
       port.onmessage = (event) => {
         this.state = event.data;
+        this.onchange?.();
       };
     }
 

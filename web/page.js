@@ -4,7 +4,7 @@ import { Keypad } from './keypad.js';
 import { fitTerminal, graphSize } from './layout.js';
 import { OutputQueue } from './output.js';
 import { scrollByTouch } from './swipe.js';
-import { saveImage, saveText, terminalText } from './save.js';
+import { saveImage, saveText } from './save.js';
 import { LineDiscipline } from './tty.js';
 // The results view beside the terminal.
 import { ResultsView } from './risultati.js';
@@ -80,31 +80,25 @@ const keypad = new Keypad(keypadElement, {
 
 let run = null; // the program running now: { program, worker, channel, tty, ended }
 
+// The terminal's frame says what the program does, to a screen reader and to anyone looking:
+// busy while it computes, and which of STATES it is in. It waits for a word (or a key) only
+// with everything typed read and everything it wrote drawn, so that the terminal then shows
+// what it waits on.
+const STATES = { running: 'calcolo', word: 'parola', key: 'tasto', ended: 'finito' };
+const terminalFrame = document.getElementById('terminale');
+
+function showState() {
+  let state = STATES.ended;
+  if (run && !run.ended) {
+    if (!run.channel.waiting()) state = STATES.running;
+    else state = run.channel.keyMode() ? STATES.key : STATES.word;
+  }
+  if (terminalFrame.dataset.stato === state) return;
+  terminalFrame.dataset.stato = state;
+  terminalFrame.setAttribute('aria-busy', String(state === STATES.running));
+}
+
 const query = new URLSearchParams(location.search);
-// What the tests look at, only when the address asks for it (index.html?prova): each
-// program's end, the echo times and the terminal's text.
-const probe = query.has('prova') ? {
-  exits: [],
-  echoes: [], // milliseconds from each key typed to its echo in the terminal, the last 1000
-  terminal,
-  keyWaiting,
-  // Whether it waits for typing (a word or a key) with no time limit, with everything typed
-  // so far read and everything it wrote drawn.
-  waiting: () => Boolean(run && !run.ended && run.channel.waiting()),
-  // The lines of the screen as the program last left it, and every line of the terminal,
-  // scrolled off ones included.
-  screen() {
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < terminal.rows; ++i) {
-      lines.push(buffer.getLine(buffer.baseY + i)?.translateToString(true) ?? '');
-    }
-    return lines.join('\n');
-  },
-  text: () => terminalText(terminal),
-  results,
-} : null;
-if (probe) window.pagina = probe;
 
 // Whether the program waits for a single key now.
 function keyWaiting() {
@@ -136,32 +130,33 @@ function start(program) {
   terminal.reset();
   const channel = (shared ? InputChannel : PostedChannel).create(COLUMNS, ROWS);
   const worker = new Worker('worker.js');
-  const output = new OutputQueue(terminal, (count) => channel.shown(count));
+  const output = new OutputQueue(terminal, (count) => {
+    channel.shown(count);
+    if (current === run) showState();
+  });
   const current = { program, worker, channel, output, ended: false };
+  // Without shared memory the worker says on the channel's own port when it waits.
+  channel.onchange = () => {
+    if (current === run) showState();
+  };
   current.tty = new LineDiscipline({
-    echo: (text) => {
-      if (!probe) {
-        output.echo(text);
-        return;
-      }
-      const typed = performance.now();
-      output.echo(text, () => {
-        probe.echoes.push(performance.now() - typed);
-        if (probe.echoes.length > 1000) probe.echoes.shift();
-      });
+    echo: (text) => output.echo(text),
+    deliver: (bytes) => {
+      channel.write(bytes);
+      if (current === run) showState();
     },
-    deliver: (bytes) => channel.write(bytes),
     interrupt: () => close(current),
     end: () => channel.close(),
   });
   worker.onmessage = (event) => receive(current, event.data);
   worker.onerror = (event) => {
     event.preventDefault();
-    ended(current, -1, event.message);
+    ended(current);
   };
   if (shared) worker.postMessage({ program, memory: channel.memory });
   else worker.postMessage({ program, port: channel.remote }, [channel.remote]);
   run = current;
+  showState();
   results.start(program);
   showKeyWait(current, false);
   if (!saidMode) {
@@ -190,15 +185,16 @@ function keepOtherPrograms(started) {
 function close(current) {
   if (current.ended) return;
   current.channel.close();
-  setTimeout(() => ended(current, null, 'fermato'), GRACE_MILLISECONDS);
+  if (current === run) showState();
+  setTimeout(() => ended(current), GRACE_MILLISECONDS);
 }
 
-function ended(current, status, reason) {
+function ended(current) {
   if (current.ended) return;
   current.ended = true;
   current.worker.terminate();
-  probe?.exits.push({ program: current.program, status, reason: reason ?? null });
   if (current !== run) return;
+  showState();
   hideGraph();
   keypad.keyAwaited(false);
   statusLine.classList.remove('atteso');
@@ -217,6 +213,8 @@ function receive(current, message) {
       if (message.on) current.tty.flush();
       showKeyWait(current, message.on);
       break;
+    case 'waiting': // with shared memory: it waits for input, its state in the memory
+      break;
     case 'graph':
       if (current === run) showGraph(message.rgba, message.width, message.height);
       break;
@@ -229,9 +227,10 @@ function receive(current, message) {
       if (current === run) results.receive(message);
       break;
     case 'exit':
-      ended(current, message.status, message.reason);
+      ended(current);
       break;
   }
+  if (current === run) showState();
 }
 
 // The status line and the keypad say when a key is awaited: the program's own screen often
@@ -267,7 +266,9 @@ function hideGraph() {
 
 // A key or a click on the graph is one key press for the program's key wait.
 function pressKey() {
-  if (run && !run.ended) run.channel.write(new Uint8Array([0x0d]));
+  if (!run || run.ended) return;
+  run.channel.write(new Uint8Array([0x0d]));
+  showState();
 }
 
 // What the keyboard, a paste or the keypad typed.
@@ -328,4 +329,5 @@ if (namedChoice) namedChoice.checked = true;
 // isolation.js: the page may have to reload itself first, or cannot start here at all.
 readyToRun((text) => (statusLine.textContent = text)).then((ready) => {
   if (ready) start(chosenProgram());
+  else showState();
 });

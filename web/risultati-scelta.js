@@ -48,7 +48,7 @@ const fromTo = (from, to) =>
 function slider({ label, values, start, describe, onMove, key }) {
   const box = document.createElement('div');
   box.className = 'cursore';
-  box.dataset.prova = key;
+  box.dataset.parte = key;
   const id = `cursore-${key}`;
   const name = document.createElement('label');
   name.htmlFor = id;
@@ -105,7 +105,7 @@ function problemPart(files, eventi, problema, criteri) {
     plainTable('I pagamenti di ogni alternativa per evento, con valore atteso, scarto e coefficiente di variazione',
       names, shown));
   part.classList.add('di-scelta');
-  part.dataset.prova = 'problema';
+  part.dataset.parte = 'problema';
   const table = part.querySelector('table');
   table.querySelectorAll('tbody tr').forEach((row, i) => {
     if (chosenBy.has(rows[i][0])) row.classList.add('scelta-da');
@@ -119,7 +119,7 @@ function criteriaPart(files, criteri, livelli) {
   const last = livelli?.at(-1);
   const part = section('I criteri', 3);
   part.classList.add('di-scelta');
-  part.dataset.prova = 'criteri';
+  part.dataset.parte = 'criteri';
   if (last && last[0] !== 'richiesta') {
     part.append(paragraph(`Problema di ${last[1]}, livello massimo di rischio ${last[2]}.`, 'richiesta'));
   }
@@ -148,7 +148,7 @@ function tablePart(files, name, title, caption, what, key) {
     const part = section(title, 3, plainTable(caption, header.map(capital), body),
       csvButton(files.get(name), name, what));
     part.classList.add('di-scelta');
-  part.dataset.prova = key;
+  part.dataset.parte = key;
     return part;
   };
 }
@@ -156,7 +156,7 @@ function tablePart(files, name, title, caption, what, key) {
 function hurwiczPart(files, hurwicz) {
   const part = section('Criterio di Hurwicz', 3);
   part.classList.add('di-scelta');
-  part.dataset.prova = 'hurwicz';
+  part.dataset.parte = 'hurwicz';
   if (!hurwicz) {
     part.append(paragraph('Il criterio di Hurwicz non è definito: un pagamento è infinito.'));
     return part;
@@ -181,7 +181,7 @@ function hurwiczPart(files, hurwicz) {
 function riskPart(files, problema, rischio, livelli) {
   const part = section('Rischio e rendimento', 3);
   part.classList.add('di-scelta');
-  part.dataset.prova = 'rischio';
+  part.dataset.parte = 'rischio';
   const [header, ...alternatives] = problema;
   const meanColumn = header.indexOf('valore atteso');
   const deviationColumn = header.indexOf('scarto');
@@ -242,7 +242,7 @@ function riskPart(files, problema, rischio, livelli) {
 function sensitivityPart(files, problema, sensibilita) {
   const part = section('Analisi di sensibilità', 3);
   part.classList.add('di-scelta');
-  part.dataset.prova = 'sensibilita';
+  part.dataset.parte = 'sensibilita';
   const [header, ...alternatives] = problema;
   const [, ...rows] = sensibilita;
   const lines = alternatives.map((row, i) => ({

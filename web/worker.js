@@ -27,7 +27,9 @@ const factoryOf = (program) => `create${program[0].toUpperCase()}${program.slice
 onmessage = (event) => {
   const { program, memory, port } = event.data;
   if (!/^[a-z]+$/.test(program)) throw new Error(`no program ${program}`);
-  const channel = memory ? new InputChannel(memory) : new PostedChannel.Worker(port);
+  const channel = memory
+    ? new InputChannel(memory, () => postMessage({ type: 'waiting' }))
+    : new PostedChannel.Worker(port);
   const folder = memory ? '' : 'asincrono/';
   // The chunks of each file still being written; a whole file goes to the page as one Blob.
   const chunks = new Map();

@@ -24,7 +24,7 @@ struct ProbeRun {
 ProbeRun onTerminal(const std::vector<std::string>& args, PtyOptions options = {}) {
   options.args = args;
   if (options.env.empty()) options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  PtySession pty(CONSOLE_PROBE, options);
+  PtySession pty(PROCESS_CONSOLE_PROBE, options);
   ProbeRun run;
   run.status = pty.waitExit();
   run.out = pty.readFor(milliseconds(100));
@@ -36,7 +36,7 @@ PipeResult piped(const std::vector<std::string>& args) {
   PipeOptions options;
   options.args = args;
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  return runPiped(CONSOLE_PROBE, "", options);
+  return runPiped(PROCESS_CONSOLE_PROBE, "", options);
 }
 
 bool exitedNormally(const std::optional<int>& status) {
@@ -53,7 +53,7 @@ TEST(ConsoleKeyFor, AKeyEndsItUnechoed) {
   PtyOptions options;
   options.args = {"keyfor", "60000"};
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  PtySession pty(CONSOLE_PROBE, options);
+  PtySession pty(PROCESS_CONSOLE_PROBE, options);
   ASSERT_TRUE(pty.expect("ready\r\n"));
   ASSERT_TRUE(pty.waitForMode(keyWaitMode));
   pty.type("\x1b[A");  // an arrow key: one key press of three bytes
@@ -78,7 +78,7 @@ TEST(ConsoleKeyOr, AKeyEndsItUnechoed) {
   PtyOptions options;
   options.args = {"keyor", "1000000"};
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  PtySession pty(CONSOLE_PROBE, options);
+  PtySession pty(PROCESS_CONSOLE_PROBE, options);
   ASSERT_TRUE(pty.expect("ready\r\n"));
   ASSERT_TRUE(pty.waitForMode(keyWaitMode));
   pty.type("k");
@@ -93,7 +93,7 @@ TEST(ConsoleProgress, LongWorkDrawsABarBelowTheLineAndErasesIt) {
   PtyOptions options;
   options.args = {"progress", "0"};
   options.env = childEnvironment({"LC_ALL=C.UTF-8"});
-  PtySession pty(CONSOLE_PROBE, options);
+  PtySession pty(PROCESS_CONSOLE_PROBE, options);
   ASSERT_TRUE(pty.expect("%\x1b[K")) << "no bar";
   pty.signal(SIGUSR1);
   ASSERT_TRUE(exitedNormally(pty.waitExit()));

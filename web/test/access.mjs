@@ -1,6 +1,7 @@
 // The page for keyboards and screen readers, in headless Chromium: every control reached by
 // Tab, with an Italian label and a focus that shows; text and controls at a contrast of at
-// least 4.5:1; the screen-reader switch; the results view the same way, in its light, dark and
+// least 4.5:1; the screen-reader switch; the terminal's frame saying what the program does
+// (aria-busy, data-stato); the results view the same way, in its light, dark and
 // projector looks; and an audit by axe-core's WCAG 2.1 A and AA rules on a desktop and a phone,
 // at the menu, at a key wait and with the graph open.
 // Usage: node --test web/test/access.mjs   (SITE, CHROMIUM: as in browser.mjs)
@@ -10,7 +11,9 @@ import { createRequire } from 'node:module';
 
 import { devices } from 'playwright-core';
 
-import { converse, feedResults, openProgram, skip, startBrowser, until } from './browser.mjs';
+import {
+  converse, FRAME, feedResults, openProgram, skip, startBrowser, STATES, until,
+} from './browser.mjs';
 
 // axe-core, a test package only (web/package.json's devDependencies): never in the site.
 let axe = null;
@@ -122,7 +125,6 @@ test('the screen-reader switch turns the terminal\'s screen-reader mode on and o
   await page.check('#lettore');
   await page.waitForFunction(() =>
     document.querySelector('.xterm-accessibility-tree')?.textContent.includes('scelta:'));
-  assert.equal(await page.evaluate(() => window.pagina.terminal.options.screenReaderMode), true);
   await page.uncheck('#lettore');
   await page.waitForSelector('.xterm-accessibility-tree', { state: 'detached' });
   await context.close();
@@ -167,6 +169,12 @@ test('the results view: its controls reached by Tab, labelled, focus shown, text
   }
 });
 
+// The terminal's frame: what it says the program does, and whether it is busy.
+const frameState = (page) => page.evaluate((frame) => {
+  const element = document.querySelector(frame);
+  return { stato: element.dataset.stato, busy: element.getAttribute('aria-busy') };
+}, FRAME);
+
 // The rules' breaches axe-core finds on the page as it is now: rule, impact, where.
 async function audit(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axe });
@@ -185,10 +193,12 @@ for (const { name, options } of screens) {
     const context = await site.browser.newContext(options);
     const { page, errors } = await openProgram(context, site.address, 'urna');
     await until(page, 'scelta:');
+    assert.deepEqual(await frameState(page), { stato: STATES.word, busy: 'false' }, 'at the menu');
     assert.deepEqual(await audit(page), [], 'at the menu');
     await converse(page, [['scelta:', '1'], ['N:', '4 1 2 3 4 3']]);
     await until(page, 'La varianza', { key: true });
     await page.waitForFunction(() => document.getElementById('stato').classList.contains('atteso'));
+    assert.deepEqual(await frameState(page), { stato: STATES.key, busy: 'false' }, 'at a key wait');
     assert.deepEqual(await audit(page), [], 'at a key wait');
     await page.keyboard.press('Enter');
     await converse(page, [

@@ -1,6 +1,6 @@
 // What the page tests share: the built site served on localhost, the system's Chromium driven
-// by playwright-core, and typing a dialogue in step with the program by its own state,
-// `pagina.waiting()`, never by a time.
+// by playwright-core, and typing a dialogue in step with the program by the state its page
+// shows on the terminal's frame (`data-stato`), never by a time.
 // SITE: the built page (default build-web/site); CHROMIUM: the browser (default from PATH);
 // SCREENSHOTS: where screenshots go (default build-web/screenshots).
 import { spawn } from 'node:child_process';
@@ -46,7 +46,7 @@ export function launchBrowser(args = []) {
   });
 }
 
-// The site's server and the browser: { address, browser, close() }.
+// The site's server and the browser: { address, root (the site's folder), browser, close() }.
 export async function startBrowser() {
   const server = spawn(process.execPath, [path.join(repository, 'web', 'serve.mjs'), site, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -61,6 +61,7 @@ export async function startBrowser() {
   const browser = await launchBrowser();
   return {
     address,
+    root: site,
     browser,
     async close() {
       await browser.close();
@@ -69,43 +70,117 @@ export async function startBrowser() {
   };
 }
 
-// The page's address with the test parameter that makes it show its state to the tests
-// (`window.pagina`), and any other parameters.
-export function probed(address, parameters = {}) {
+// The page's address with `parameters` in its query.
+export function pageAddress(address, parameters = {}) {
   const url = new URL(address);
   for (const [name, value] of Object.entries(parameters)) url.searchParams.set(name, value);
-  url.searchParams.set('prova', '');
   return url.href;
+}
+
+// The terminal's frame and the states it shows (`data-stato`): the program computing, waiting
+// for a word, waiting for a key, ended.
+export const FRAME = '#terminale';
+export const STATES = { running: 'calcolo', word: 'parola', key: 'tasto', ended: 'finito' };
+export const inState = (...states) => states.map((state) => `${FRAME}[data-stato="${state}"]`).join(', ');
+
+// The test's own record of each program's end, installed in the page from outside (an init
+// script, or evaluated before Ricomincia): what its worker said as it exited, or that the page
+// had to stop it. { program, status, reason } in `window.ends`.
+export function recordEnds() {
+  if (window.ends) return;
+  window.ends = [];
+  const Original = window.Worker;
+  window.Worker = class extends Original {
+    constructor(...args) {
+      super(...args);
+      this.end = null;
+      this.program = null;
+      const ended = (status, reason) => {
+        if (this.end) return;
+        this.end = { program: this.program, status, reason };
+        window.ends.push(this.end);
+      };
+      this.addEventListener('message', ({ data }) => {
+        if (data?.type === 'exit') ended(data.status, data.reason ?? null);
+      });
+      this.addEventListener('error', (event) => ended(-1, event.message));
+      this.ended = ended;
+    }
+
+    postMessage(message, ...rest) {
+      if (message?.program) this.program = message.program;
+      return super.postMessage(message, ...rest);
+    }
+
+    terminate() {
+      this.ended(null, 'fermato');
+      return super.terminate();
+    }
+  };
 }
 
 // Opens the page on `program` in `context` and waits for its first question.
 export async function openProgram(context, address, program) {
+  await context.addInitScript(recordEnds);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(probed(address, { programma: program }));
+  await page.goto(pageAddress(address, { programma: program }));
   await programWaits(page);
   return { page, errors };
 }
 
 // Until the program waits, its first question drawn.
-export async function programWaits(page) {
-  await page.waitForFunction(() => window.pagina && window.pagina.waiting(), null, { timeout: 20000 });
+export async function programWaits(page, timeout = 20000) {
+  await page.waitForSelector(inState(STATES.word, STATES.key), { state: 'attached', timeout });
 }
 
-export const screen = (page) => page.evaluate(() => window.pagina.screen());
-export const text = (page) => page.evaluate(() => window.pagina.text());
+// The terminal's rows as the page draws them.
+export const screen = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('#terminale .xterm-rows > div')].map((row) => row.textContent.trimEnd()).join('\n'));
+
+// Every line the terminal holds, scrolled off ones included: what Salva testo saves, without
+// the note on a dialogue longer than the scrollback. Typing goes back to the terminal.
+export async function text(page) {
+  const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#salva-testo')]);
+  await page.focus('#terminale textarea');
+  const written = fs.readFileSync(await saved.path(), 'utf8');
+  return written.replace(/^\(Il dialogo era più lungo[^\n]*\n/, '').replace(/\n$/, '');
+}
+
+// The terminal as a screen reader reads it, the screen-reader switch on: its rows in view,
+// the first one's place among all the lines the terminal holds, and their count. The switch
+// is then left as it was (its tree over the terminal takes the touches meant for it).
+export async function readerView(page) {
+  const toggle = () => page.evaluate(() => document.getElementById('lettore').click()); // the page stays put
+  const wasOn = await page.isChecked('#lettore');
+  if (!wasOn) await toggle();
+  await page.waitForSelector('.xterm-accessibility-tree [aria-setsize]', { state: 'attached' });
+  const view = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll('.xterm-accessibility-tree [aria-posinset]')];
+    return {
+      lines: rows.map((row) => (/^\s$/.test(row.textContent) ? '' : row.textContent)), // a blank row: one space
+      top: Number(rows[0].getAttribute('aria-posinset')) - 1,
+      length: Number(rows[0].getAttribute('aria-setsize')),
+    };
+  });
+  if (!wasOn) {
+    await toggle();
+    await page.waitForSelector('.xterm-accessibility-tree', { state: 'detached' });
+  }
+  return view;
+}
 
 // Waits until the program waits for a word (or, with `key`, for a single key) with everything
 // typed read and everything written drawn, and checks that the screen then shows `shown`.
 export async function until(page, shown, { key = false, timeout = 20000 } = {}) {
-  await page.waitForFunction(
-    (key) => window.pagina.waiting() && window.pagina.keyWaiting() === key,
-    key,
-    { timeout, polling: 20 },
-  );
+  await page.waitForSelector(inState(key ? STATES.key : STATES.word), { state: 'attached', timeout });
+  // The terminal draws its rows at the next frame.
+  const drawn = await page.waitForFunction((shown) =>
+    [...document.querySelectorAll('#terminale .xterm-rows > div')].some((row) => row.textContent.includes(shown)),
+  shown, { timeout }).then(() => true, () => false);
   const now = await screen(page);
-  assert.ok(now.includes(shown), `waiting for ${key ? 'a key' : 'a word'} at "${shown}", the screen:\n${now}`);
+  assert.ok(drawn && now.includes(shown), `waiting for ${key ? 'a key' : 'a word'} at "${shown}", the screen:\n${now}`);
 }
 
 // A dialogue: [what the screen shows, what is typed]; `{ key }` presses that key at a key wait.
@@ -128,26 +203,35 @@ export async function converse(page, steps, {
   }
 }
 
-// Each program's end as the page saw it, once there are `count`.
+// Each program's end as the test's record saw it, once there are `count`.
 export async function exits(page, count = 1) {
-  await page.waitForFunction((n) => window.pagina.exits.length >= n, count, { timeout: 20000 });
-  return page.evaluate(() => window.pagina.exits);
+  await page.waitForFunction((n) => window.ends.length >= n, count, { timeout: 20000 });
+  return page.evaluate(() => window.ends);
 }
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Hands the files of a folder to the results view as the program's worker hands them, and waits
-// for the view to show them. The fixture files are what `urna --esporta` wrote for the
-// population 1 2 3 4 with n = 2 and choices 2 and 3.
-export async function feedResults(page, folder = path.join(here, 'fixtures', 'urna')) {
-  const files = fs.readdirSync(folder).map((name) => [name, [...fs.readFileSync(path.join(folder, name))]]);
-  await page.evaluate((files) => {
-    for (const [name, bytes] of files) {
-      window.pagina.results.receive({ type: 'results', name, blob: new Blob([new Uint8Array(bytes)]) });
-    }
-    window.pagina.results.receive({ type: 'resultsDone' });
-  }, files);
-  await page.waitForSelector('#risultati[data-pronto]', { state: 'attached' });
+// Has urna compute the results the fixture files hold (what `urna --esporta` wrote for the
+// population 1 2 3 4 with n = 2 and choices 2 and 3), every key wait answered, and waits for
+// the results view to show both runs.
+export async function feedResults(page) {
+  await converse(page, [['scelta:', '1'], ['N:', '4 1 2 3 4 2']]);
+  for (const choice of ['2', '3']) {
+    await answerKeys(page);
+    await converse(page, [['scelta:', choice]]);
+  }
+  await answerKeys(page);
+  await until(page, 'scelta:');
+  await page.waitForSelector('#risultati[data-pronto] [data-campionamento="senza-ripetizione"]', { state: 'attached' });
+}
+
+// Presses Enter at every key wait until the program waits for a word.
+export async function answerKeys(page) {
+  for (;;) {
+    await page.waitForSelector(inState(STATES.word, STATES.key), { state: 'attached', timeout: 0 });
+    if (await page.getAttribute(FRAME, 'data-stato') === STATES.word) return;
+    await page.keyboard.press('Enter');
+  }
 }
 
 // A CSV file's rows as the programs write them: byte-order mark, CRLF, `;`.

@@ -12,7 +12,6 @@ const WRITTEN = 0;
 const READ = 1;
 const SENT = 6;
 const SHOWN = 7;
-const WAITING = 8;
 
 function readAll(channel, size) {
   const got = [];
@@ -67,12 +66,13 @@ test('OutputGoesOnWhileTheTerminalKeepsUpAcrossTheWrap', () => {
 });
 
 // A worker thread over the channel's memory, as the page's worker: on each message it counts
-// `output` bytes as sent, then reads with the given time limit, and answers what it read.
+// `output` bytes as sent, then reads with the given time limit, and answers what it read; it
+// says 'waits' as it starts to wait with no time limit, as the page's worker tells the page.
 function reader(channel) {
   const worker = new Worker(
     `const { parentPort, workerData } = require('node:worker_threads');
      import(workerData.channel).then(() => {
-       const channel = new globalThis.InputChannel(workerData.memory);
+       const channel = new globalThis.InputChannel(workerData.memory, () => parentPort.postMessage('waits'));
        const buffer = new Uint8Array(64);
        parentPort.on('message', ({ output, milliseconds }) => {
          if (output) channel.sent(output);
@@ -83,32 +83,33 @@ function reader(channel) {
     { eval: true, workerData: { memory: channel.memory, channel: new URL('../channel.js', import.meta.url).href } },
   );
   const answers = [];
+  const said = { waits: 0 };
   let wake = () => {};
   worker.on('message', (answer) => {
-    answers.push(answer);
+    if (answer === 'waits') ++said.waits;
+    else answers.push(answer);
     wake();
   });
   const next = async () => {
     while (answers.length === 0) await new Promise((resolve) => (wake = resolve));
     return answers.shift();
   };
-  return { worker, next };
-}
-
-// Until the worker is inside its wait (the flag alone), as seen from the page.
-async function inWait(channel) {
-  while (Atomics.load(channel.slots, WAITING) !== 1) await new Promise((resolve) => setTimeout(resolve, 1));
+  // Until the worker has said it waits, once more than `before` times: all the page learns.
+  const waits = async (before) => {
+    while (said.waits <= before) await new Promise((resolve) => (wake = resolve));
+  };
+  return { worker, next, waits, said };
 }
 
 test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async () => {
   const channel = InputChannel.create(80, 25);
-  const { worker, next } = reader(channel);
+  const { worker, next, waits } = reader(channel);
   try {
     assert.equal(await next(), 'ready');
     assert.equal(channel.waiting(), false); // not reading yet
 
     worker.postMessage({ milliseconds: -1 });
-    await inWait(channel);
+    await waits(0); // said once the flag is set: the page, told, sees the wait
     assert.equal(channel.waiting(), true);
     channel.write(new Uint8Array([1, 2]));
     assert.equal(channel.waiting(), false); // the flag is still set: the worker has not woken
@@ -116,7 +117,7 @@ test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async () => {
 
     // Output the terminal has not drawn yet: the screen is not what the program waits on.
     worker.postMessage({ output: 10, milliseconds: -1 });
-    await inWait(channel);
+    await waits(1);
     assert.equal(channel.waiting(), false);
     channel.shown(10);
     assert.equal(channel.waiting(), true);
@@ -131,7 +132,7 @@ test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async () => {
 
 test('AWaitWithATimeLimitIsNoWaiting', async () => {
   const channel = InputChannel.create(80, 25);
-  const { worker, next } = reader(channel);
+  const { worker, next, said } = reader(channel);
   try {
     assert.equal(await next(), 'ready');
     worker.postMessage({ milliseconds: 200 });
@@ -145,6 +146,7 @@ test('AWaitWithATimeLimitIsNoWaiting', async () => {
     await done;
     assert.equal(answer, 0);
     assert.equal(seen, false);
+    assert.equal(said.waits, 0, 'nor said to be one');
   } finally {
     await worker.terminate();
   }

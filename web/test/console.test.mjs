@@ -17,7 +17,7 @@ const decoder = new TextDecoder();
 // Runs the probe with the given reads ("w" a word, "k" a key) while a person types `keys`,
 // one at a time, each only when the program waits for input and has nothing left to read.
 async function typeInto(reads, keys) {
-  const create = createRequire(import.meta.url)(path.join(folder, 'console_probe_web.js'));
+  const create = createRequire(import.meta.url)(path.join(folder, 'page_console_probe.js'));
   let pending = [];
   let keyMode = false;
   let ended = false;
@@ -58,7 +58,7 @@ async function typeInto(reads, keys) {
     create({
       host,
       arguments: reads,
-      wasmBinary: fs.readFileSync(path.join(folder, 'console_probe_web.wasm')),
+      wasmBinary: fs.readFileSync(path.join(folder, 'page_console_probe.wasm')),
       onExit: resolve,
       // The end of the program is not the end of node's process.
       quit: (status, toThrow) => {

@@ -7,7 +7,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { converse, exits, openProgram, skip, startBrowser, text, until } from './browser.mjs';
+import { answerKeys, converse, exits, openProgram, readerView, screen, skip, startBrowser, until } from './browser.mjs';
 
 let site;
 before(async () => {
@@ -25,21 +25,41 @@ async function openDesk(program) {
 
 const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 
+// The page's terminal has the 80 columns of the console the programs were written for.
+const COLUMNS = 80;
+
 // Drags the mouse over the first `length` characters of the screen's line that holds `wanted`.
 async function select(page, wanted, length) {
-  const where = await page.evaluate((wanted) => {
-    const terminal = window.pagina.terminal;
-    const box = document.querySelector('#terminale .xterm-screen').getBoundingClientRect();
-    const lines = window.pagina.screen().split('\n');
-    const row = lines.findIndex((line) => line.includes(wanted));
-    return { row, column: lines[row].indexOf(wanted), left: box.left, top: box.top,
-      width: box.width / terminal.cols, height: box.height / terminal.rows };
-  }, wanted);
-  const y = where.top + (where.row + 0.5) * where.height;
-  await page.mouse.move(where.left + (where.column + 0.2) * where.width, y);
+  const lines = (await screen(page)).split('\n');
+  const row = lines.findIndex((line) => line.includes(wanted));
+  const box = await page.locator('#terminale .xterm-screen').boundingBox();
+  const width = box.width / COLUMNS;
+  const height = box.height / lines.length;
+  const column = lines[row].indexOf(wanted);
+  const y = box.y + (row + 0.5) * height;
+  await page.mouse.move(box.x + (column + 0.2) * width, y);
   await page.mouse.down();
-  await page.mouse.move(where.left + (where.column + length - 0.2) * where.width, y, { steps: 5 });
+  await page.mouse.move(box.x + (column + length - 0.2) * width, y, { steps: 5 });
   await page.mouse.up();
+}
+
+// What Salva testo saved: its note on a longer dialogue (or null) and its lines.
+async function saveText(page) {
+  const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#salva-testo')]);
+  const written = fs.readFileSync(await saved.path(), 'utf8');
+  assert.ok(written.endsWith('\n'), 'a line feed at the end');
+  const lines = written.slice(0, -1).split('\n');
+  const note = lines[0].startsWith('(Il dialogo') ? lines.shift() : null;
+  return { name: saved.suggestedFilename(), written, note, lines };
+}
+
+// The saved lines are the terminal's, the last ones those in view, without the blank rows
+// below the last one written.
+function assertSavedIs(saved, view) {
+  const inView = [...view.lines];
+  while (inView.length > 0 && inView.at(-1) === '') inView.pop();
+  assert.equal(saved.lines.length, view.top + inView.length);
+  assert.deepEqual(saved.lines.slice(view.top), inView);
 }
 
 test('a selection is copied and the program goes on; without one Ctrl+C ends it', { skip }, async () => {
@@ -55,12 +75,11 @@ test('a selection is copied and the program goes on; without one Ctrl+C ends it'
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
   await until(page, 'N:');
-  assert.deepEqual(await page.evaluate(() => window.pagina.exits), []);
+  assert.deepEqual(await page.evaluate(() => window.ends), []);
   await page.click('#terminale'); // a click clears the selection
-  await page.evaluate(() => window.pagina.terminal.clearSelection());
   await page.keyboard.press('Control+c');
   assert.deepEqual(await exits(page), [{ program: 'urna', status: 0, reason: null }]);
-  assert.match(await text(page), /\^C/);
+  assert.match((await saveText(page)).written, /\^C/);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -108,14 +127,15 @@ test('Salva testo saves the terminal\'s text, Salva immagine the canvas\'s pixel
   await page.click('#grafico');
   await until(page, 'scelta:');
 
-  const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#salva-testo')]);
-  assert.match(saved.suggestedFilename(), /^urna-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.txt$/);
-  const written = fs.readFileSync(await saved.path(), 'utf8');
-  const shown = await text(page);
-  assert.equal(written, `${shown}\n`);
+  const saved = await saveText(page);
+  assert.match(saved.name, /^urna-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.txt$/);
+  // Every line the terminal holds, as a screen reader counts them and reads those in view.
+  const view = await readerView(page);
+  assert.equal(saved.note, null);
+  assertSavedIs(saved, view);
   // The whole dialogue, scrolled off lines included, in UTF-8.
-  assert.ok(shown.split('\n').length > 25);
-  assert.match(written, /La varianza è 1\.25[^]*Xm10= 4 F1= 1[^]*Tabella variaze/);
+  assert.ok(saved.lines.length > 25);
+  assert.match(saved.written, /La varianza è 1\.25[^]*Xm10= 4 F1= 1[^]*Tabella variaze/);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -129,18 +149,13 @@ test('Salva testo says when the dialogue was longer than the scrollback', { skip
   const roots = Array.from({ length: 30 }, (_, i) => Math.sqrt(i + 1).toFixed(7).slice(0, 9));
   await converse(page, [['scelta:', '1'], ['N:', `30 ${roots.join(' ')} 3`],
     ['La varianza', { key: 'Enter' }], ['scelta:', '2']]);
-  for (;;) {
-    await page.waitForFunction(() => window.pagina.waiting(), null, { polling: 20 });
-    if (!(await page.evaluate(() => window.pagina.keyWaiting()))) break;
-    await page.keyboard.press('Enter');
-  }
+  await answerKeys(page);
   await until(page, 'scelta:');
-  const [saved] = await Promise.all([page.waitForEvent('download'), page.click('#salva-testo')]);
-  const written = fs.readFileSync(await saved.path(), 'utf8');
-  const shown = await text(page);
-  const kept = await page.evaluate(() => window.pagina.terminal.buffer.active.length);
-  assert.equal(kept, 5025, 'the terminal is full');
-  assert.equal(written, `(Il dialogo era più lungo: il terminale ne conserva le ultime ${kept} righe, che seguono.)\n${shown}\n`);
+  const saved = await saveText(page);
+  const view = await readerView(page);
+  assert.equal(view.length, 5025, 'the terminal is full');
+  assert.equal(saved.note, `(Il dialogo era più lungo: il terminale ne conserva le ultime ${view.length} righe, che seguono.)`);
+  assertSavedIs(saved, view);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,8 +1,9 @@
 // The page in a real headless Chromium (the system's, driven by playwright-core): whole
 // dialogues of both programs typed key by key, the terminal's text read back, urna's graph
 // checked pixel by pixel on the canvas, the end of input when a program is closed, and a long
-// choice during which the page must keep answering. Every step waits for the page to say that
-// the program waits (`pagina.waiting()`), never for a time. Screenshots go to the build tree
+// choice during which the page must keep answering, and the state the terminal's frame shows
+// for each of these moments. Every step waits for the page to say that the program waits
+// (`data-stato`), never for a time. Screenshots go to the build tree
 // (SCREENSHOTS=docs takes the README's pictures again).
 // Usage: node --test web/test/e2e.mjs   (SITE: the built page, default build-web/site;
 // CHROMIUM: the browser, default the chromium found on PATH)
@@ -10,8 +11,10 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
+import { staticServer } from '../serve.mjs';
+
 import {
-  converse, exits, median, openProgram, screen, screenshots, skip, startBrowser, text, until,
+  answerKeys, converse, exits, FRAME, inState, median, openProgram, screen, screenshots, skip, startBrowser, STATES, text, until,
 } from './browser.mjs';
 
 let site;
@@ -103,7 +106,7 @@ test('urna: a whole dialogue, its tables, and the graph on the canvas', { skip }
 
   // A modifier alone is no key press: the graph's key wait still waits, with nothing to read.
   await page.keyboard.press('Shift');
-  assert.equal(await page.evaluate(() => window.pagina.waiting() && window.pagina.keyWaiting()), true);
+  assert.equal(await page.getAttribute(FRAME, 'data-stato'), STATES.key);
   assert.equal(await page.isVisible('#grafico'), true);
   await page.keyboard.press('x');
   await page.waitForSelector('#schermo-grafico', { state: 'hidden' });
@@ -160,13 +163,71 @@ test('closing a program ends its input: it stops by itself at a prompt or a key 
   await page.close();
 });
 
-test('opened without the test parameter, the program runs and the page shows no window.pagina', { skip }, async () => {
+// The frame's state as a screen reader and a test read it: what it says now.
+const frameState = (page) => page.evaluate((frame) => {
+  const element = document.querySelector(frame);
+  return { stato: element.dataset.stato, busy: element.getAttribute('aria-busy') };
+}, FRAME);
+
+// The page's two channels to the program's worker: shared memory, and messages where the page
+// has none (a plain host, no service worker to isolate it: the programs of asincrono/).
+const channels = [
+  { name: 'with shared memory', isolated: true },
+  { name: 'without shared memory', isolated: false },
+];
+
+for (const { name, isolated } of channels) {
+  test(`the terminal's frame says what the program does, ${name}: a word, a long choice, a key, the end`, { skip }, async () => {
+    let plain = null;
+    let opened;
+    if (isolated) {
+      opened = await openPage('urna');
+    } else {
+      plain = staticServer(site.root, { isolated: false });
+      await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+      const context = await site.browser.newContext({ viewport: { width: 1280, height: 620 }, serviceWorkers: 'block' });
+      opened = await openProgram(context, `http://localhost:${plain.address().port}/`, 'urna');
+      await opened.page.click('#terminale');
+    }
+    const { page, errors } = opened;
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), isolated);
+    await until(page, 'scelta:');
+    assert.deepEqual(await frameState(page), { stato: STATES.word, busy: 'false' });
+    // Samples of 6 from 16 values with replacement: the choice computes for a while, and the
+    // frame says so until its first key wait. Every change of the frame's state is recorded.
+    await converse(page, [['scelta:', '1'], ['N:', '16'], ['n1:', Array.from({ length: 16 }, (_, i) => i + 1).join(' ')],
+      ['la dimensione dei campioni', '6'], ['La varianza', { key: 'Enter' }]]);
+    await until(page, 'scelta:');
+    await page.evaluate((frame) => {
+      const element = document.querySelector(frame);
+      window.states = [];
+      new MutationObserver(() => window.states.push([element.dataset.stato, element.getAttribute('aria-busy')]))
+        .observe(element, { attributes: true, attributeFilter: ['data-stato', 'aria-busy'] });
+    }, FRAME);
+    await page.keyboard.type('2');
+    await page.keyboard.press('Enter');
+    await until(page, 'Premi un pulsante', { key: true });
+    assert.deepEqual(await page.evaluate(() => window.states), [[STATES.running, 'true'], [STATES.key, 'false']]);
+    await answerKeys(page);
+    await converse(page, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: 'Enter' }]]);
+    await page.waitForSelector(inState(STATES.ended), { state: 'attached' });
+    assert.deepEqual(await frameState(page), { stato: STATES.ended, busy: 'false' });
+    // Ricomincia: a new program, at its menu.
+    await page.click('#ricomincia');
+    await until(page, 'scelta:');
+    assert.deepEqual(errors, []);
+    await page.context().close();
+    plain?.close();
+  });
+}
+
+test('the page has no test parameter and nothing for tests in its window', { skip }, async () => {
   const context = await site.browser.newContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${site.address}?programma=scelta`);
-  await page.waitForFunction(() => document.querySelector('#terminale .xterm-rows')?.textContent.includes('scelta:'));
+  await page.waitForSelector(inState(STATES.word), { state: 'attached' });
   assert.equal(await page.evaluate(() => 'pagina' in window), false);
   assert.deepEqual(errors, []);
   await context.close();
@@ -203,18 +264,29 @@ for (const long of longChoices) {
         window.gaps.longest = Math.max(window.gaps.longest, now - window.gaps.last);
         window.gaps.last = now;
       }, 10);
-      window.seen = { bars: new Set(), lastRow: 0 };
-      const terminal = window.pagina.terminal;
-      const write = terminal.write.bind(terminal);
+      // And from each key's event to its echo written into the terminal (the echo is text, the
+      // program's output bytes), the last 1000.
+      window.seen = { bars: new Set(), lastRow: 0, echoes: [] };
+      let typedAt;
+      document.addEventListener('keydown', (event) => (typedAt = event.timeStamp), true);
+      const write = window.Terminal.prototype.write;
       const decoder = new TextDecoder();
-      terminal.write = (data, done) => {
+      window.Terminal.prototype.write = function (data, done) {
+        if (typeof data === 'string' && typedAt !== undefined) {
+          const at = typedAt;
+          typedAt = undefined;
+          return write.call(this, data, () => {
+            window.seen.echoes.push(performance.now() - at);
+            if (window.seen.echoes.length > 1000) window.seen.echoes.shift();
+            done?.();
+          });
+        }
         const text = typeof data === 'string' ? data : decoder.decode(data, { stream: true });
         for (const bar of text.matchAll(/\[[#.]+\] (\d+)%/g)) window.seen.bars.add(Number(bar[1]));
         const rows = [...text.matchAll(/(?:Xm|Var)(\d+)= /g)];
         if (rows.length) window.seen.lastRow = Number(rows[rows.length - 1][1]);
-        write(data, done);
+        return write.call(this, data, done);
       };
-      window.pagina.echoes.length = 0;
     });
     const started = Date.now();
     await page.keyboard.type(long.choice);
@@ -230,13 +302,13 @@ for (const long of longChoices) {
       typing.push((Date.now() - typedAt) / 2);
       await page.waitForTimeout(100);
       if (Date.now() - started > 600000) throw new Error('the choice did not end in 10 minutes');
-    } while (!(await page.evaluate(() => window.pagina.waiting())));
+    } while (await page.getAttribute(FRAME, 'data-stato') === STATES.running);
     const seconds = (Date.now() - started) / 1000;
     const measured = await page.evaluate(() => ({
       longestGap: window.gaps.longest,
       bars: [...window.seen.bars].sort((a, b) => a - b),
       lastRow: window.seen.lastRow,
-      echoes: [...window.pagina.echoes],
+      echoes: window.seen.echoes,
     }));
     const figures = {
       seconds,

@@ -5,8 +5,9 @@
 // program, urna's graph, two reloads, the page with no network after one visit, and the page
 // opened as a file; then the seed dialogues of the fuzz
 // corpus give the same bytes in every engine as in the isolated page of Chromium, with shared
-// memory or without (Chromium with isolation withheld, WebKitGTK). The page is typed into
-// through its terminal's input, in step with the program's own state, never by a time.
+// memory or without (Chromium with isolation withheld, WebKitGTK). The page is typed into by
+// each engine's own keyboard input, in step with the state its terminal's frame shows
+// (`data-stato`), never by a time.
 // Usage: node --test web/test/engines.mjs   (SITE as for e2e.mjs; CHROMIUM, FIREFOX,
 // WEBKIT_DRIVER, MINIBROWSER: the browsers, default those Debian installs)
 import { test } from 'node:test';
@@ -20,7 +21,7 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { staticServer } from '../serve.mjs';
-import { launchBrowser, repository, skip as noChromium } from './browser.mjs';
+import { launchBrowser, recordEnds, repository, skip as noChromium } from './browser.mjs';
 
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const corpus = path.join(repository, 'tests', 'fuzz', 'corpus');
@@ -62,8 +63,19 @@ function freePort() {
   });
 }
 
-// What the checks need of a browser: go to an address, reload, and evaluate an expression in
-// the page (its value, as JSON gives it back).
+// Text to type as pieces: characters, and Enter ('\r') and Ctrl+D ('\x04') as keys.
+const KEYS = new Set(['\r', '\x04']);
+function pieces(text) {
+  const found = [];
+  for (const c of text) {
+    if (KEYS.has(c) || found.length === 0 || KEYS.has(found.at(-1))) found.push(c);
+    else found[found.length - 1] += c;
+  }
+  return found;
+}
+
+// What the checks need of a browser: go to an address, reload, evaluate an expression in the
+// page (its value, as JSON gives it back), and type with the keyboard where the focus is.
 async function chromiumDriver(options = {}) {
   const browser = await launchBrowser();
   const page = await (await browser.newContext(options)).newPage();
@@ -71,6 +83,13 @@ async function chromiumDriver(options = {}) {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     run: (expression) => page.evaluate(expression),
+    async type(text) {
+      for (const piece of pieces(text)) {
+        if (piece === '\r') await page.keyboard.press('Enter');
+        else if (piece === '\x04') await page.keyboard.press('Control+d');
+        else await page.keyboard.type(piece);
+      }
+    },
     close: () => browser.close(),
   };
 }
@@ -84,9 +103,25 @@ async function firefoxDriver() {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     run: (expression) => page.evaluate(expression),
+    async type(text) {
+      for (const piece of pieces(text)) {
+        if (piece === '\r') {
+          await page.keyboard.press('Enter');
+        } else if (piece === '\x04') {
+          await page.keyboard.down('Control');
+          await page.keyboard.press('d');
+          await page.keyboard.up('Control');
+        } else {
+          await page.keyboard.type(piece);
+        }
+      }
+    },
     close: () => browser.close(),
   };
 }
+
+// WebDriver's keys: Enter, Control, and the one that lets the modifiers go.
+const WEBDRIVER_KEYS = { '\r': '\uE007', '\x04': '\uE009d\uE000' };
 
 // WebKitGTK's driver speaks classic WebDriver over HTTP; its MiniBrowser needs a display,
 // Xvfb's when there is none.
@@ -129,6 +164,12 @@ async function webkitDriverSession() {
     goto: (url) => call('POST', `${session}/url`, { url }),
     reload: () => call('POST', `${session}/refresh`, {}),
     run: (expression) => call('POST', `${session}/execute/sync`, { script: `return (${expression});`, args: [] }),
+    // To the element that has the focus, as a keyboard types.
+    async type(text) {
+      const focused = Object.values(await call('GET', `${session}/element/active`))[0];
+      const keys = pieces(text).map((piece) => WEBDRIVER_KEYS[piece] ?? piece).join('');
+      await call('POST', `${session}/element/${focused}/value`, { text: keys });
+    },
     async close() {
       await call('DELETE', session).catch(() => {});
       for (const child of children.reverse()) child.kill();
@@ -151,7 +192,7 @@ async function serve({ isolated = false } = {}) {
   };
 }
 
-const address = (base, program) => `${base}?programma=${program}&prova`;
+const address = (base, program) => `${base}?programma=${program}`;
 
 // The value of `expression` once it is true, through the page's own reloads.
 async function until(driver, expression, what, timeout = 30000) {
@@ -169,25 +210,51 @@ async function until(driver, expression, what, timeout = 30000) {
   }
 }
 
-const STATE = '(window.pagina && { waiting: pagina.waiting(), key: pagina.keyWaiting(), exits: pagina.exits.length })';
-const started = (driver) => until(driver, 'Boolean(window.pagina && pagina.waiting())', 'the program to start');
-const typeIn = (driver, data) => driver.run(`void window.pagina.terminal.input(${JSON.stringify(data)}, true)`);
+// The state the terminal's frame shows, the terminal's rows as drawn, and the ends the test's
+// record has seen.
+const STATE = `(() => ({
+  state: document.getElementById('terminale')?.dataset.stato,
+  screen: [...document.querySelectorAll('#terminale .xterm-rows > div')].map((row) => row.textContent).join('\\n'),
+  ends: (window.ends || []).length,
+}))()`;
+const WAITS = '["parola", "tasto"].includes(now.state)';
+const when = (condition) => `(() => { const now = ${STATE}; return (${condition}) && now; })()`;
+const started = (driver) => until(driver, when(WAITS), 'the program to start');
+
+// The test's own records, installed from outside: each program's end (browser.mjs) and every
+// byte the terminal is given to draw; then the program is started again, so that none is missed.
+function recordWrites() {
+  if (window.written) return;
+  window.written = [];
+  const write = window.Terminal.prototype.write;
+  window.Terminal.prototype.write = function (data, done) {
+    if (typeof data !== 'string') {
+      let bytes = '';
+      for (const byte of data) bytes += String.fromCharCode(byte);
+      window.written.push(bytes);
+    }
+    return write.call(this, data, done);
+  };
+}
+async function startRecorded(driver) {
+  await started(driver);
+  await driver.run(`((${recordEnds})(), (${recordWrites})(), document.getElementById('ricomincia').click(), true)`);
+  await started(driver);
+}
 
 // A dialogue, as in the page tests: [what the screen shows, what is typed]; `{ key }` types
 // that key at a key wait.
 async function converse(driver, steps) {
   for (const [shown, typed] of steps) {
     const key = typeof typed !== 'string';
-    await until(driver, `window.pagina.waiting() && pagina.keyWaiting() === ${key}`,
+    await until(driver, when(`now.state === ${JSON.stringify(key ? 'tasto' : 'parola')} && now.screen.includes(${JSON.stringify(shown)})`),
       `a ${key ? 'key' : 'word'} wait at "${shown}"`);
-    const screen = await driver.run('window.pagina.screen()');
-    assert.ok(screen.includes(shown), `at "${shown}", the screen:\n${screen}`);
-    await typeIn(driver, key ? typed.key : `${typed}\r`);
+    await driver.type(key ? typed.key : `${typed}\r`);
   }
 }
 
 const exits = (driver, count) =>
-  until(driver, `window.pagina.exits.length >= ${count} && pagina.exits`, `${count} ends`);
+  until(driver, `window.ends.length >= ${count} && window.ends`, `${count} ends`);
 
 // The mode the page runs in: isolated with shared memory, or without it.
 const mode = (driver) => driver.run('typeof SharedArrayBuffer === "function" && crossOriginIsolated');
@@ -208,7 +275,7 @@ async function bothPrograms(driver) {
     for (let i = 0; i < data.length; i += 4) if (data[i] === 0 && data[i + 1] === 0xaa && data[i + 2] === 0) ++green;
     const at = (x, y) => Array.from(data.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3)).join();
     return { width: canvas.width, height: canvas.height, green, axis: at(20, 200), background: at(400, 300),
-      rows: (pagina.text().match(/Xm\\d+= /g) || []).length };
+      rows: (window.written.join('').match(/Xm\\d+= /g) || []).length };
   })()`);
   assert.deepEqual(graph, { width: 640, height: 480, green: 3, axis: '255,255,255', background: '0,0,0', rows: 3 });
   await converse(driver, [['scelta:', { key: ' ' }]]);
@@ -253,6 +320,7 @@ for (const engine of Object.keys(drivers)) {
         assert.equal(status.includes('senza memoria condivisa'), !isolates[engine], status);
         // Without shared memory, scelta's programs are kept too although it has not run yet.
         if (!isolates[engine]) await until(driver, 'caches.match("asincrono/scelta.wasm").then(Boolean)', 'scelta kept');
+        await startRecorded(driver);
         await bothPrograms(driver);
         for (let reload = 1; reload <= 2; ++reload) {
           await driver.reload();
@@ -261,15 +329,15 @@ for (const engine of Object.keys(drivers)) {
         }
         await server.close();
         await driver.goto(address(server.address, 'urna'));
-        await started(driver);
+        await startRecorded(driver);
         await converse(driver, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: '\r' }]]);
         await driver.run('document.querySelector(\'input[value="scelta"]\').click()');
         await converse(driver, [['scelta:', '4'], ['Grazie e Arrivederci', { key: '\r' }]]);
         assert.equal((await exits(driver, 2)).length, 2);
 
-        await driver.goto(`${pathToFileURL(path.join(site, 'index.html')).href}?prova`);
+        await driver.goto(pathToFileURL(path.join(site, 'index.html')).href);
         if (runsAsFile[engine]) {
-          await started(driver);
+          await startRecorded(driver);
           assert.equal(await mode(driver), false, 'with shared memory, as a file');
           await converse(driver, [['scelta:', '5'], ['ARRIVEDERCI E GRAZIE !!!', { key: '\r' }]]);
           assert.equal((await exits(driver, 1)).length, 1);
@@ -298,32 +366,16 @@ const seeds = ['urna', 'scelta'].flatMap((program) =>
 // it came to.
 async function seedRun(driver, base, { program, lines }) {
   await driver.goto(address(base, program));
-  await started(driver);
-  // Started again with the terminal's writes recorded, so that none is missed.
-  await driver.run(`(() => {
-    window.written = [];
-    const terminal = pagina.terminal;
-    const write = terminal.write.bind(terminal);
-    terminal.write = (data, done) => {
-      if (typeof data !== 'string') {
-        let bytes = '';
-        for (const byte of data) bytes += String.fromCharCode(byte);
-        window.written.push(bytes);
-      }
-      write(data, done);
-    };
-    document.getElementById('ricomincia').click();
-  })()`);
+  await startRecorded(driver);
   let next = 0;
   for (;;) {
-    const state = await until(driver, `${STATE} && (pagina.waiting() || pagina.exits.length > 1) && ${STATE}`,
-      'a wait or the end');
-    if (state.exits > 1) break;
-    if (state.key) await typeIn(driver, ' ');
-    else if (next < lines.length) await typeIn(driver, `${lines[next++]}\r`);
-    else await typeIn(driver, '\x04');
+    const now = await until(driver, when(`${WAITS} || now.ends > 0`), 'a wait or the end');
+    if (now.ends > 0) break;
+    if (now.state === 'tasto') await driver.type(' ');
+    else if (next < lines.length) await driver.type(`${lines[next++]}\r`);
+    else await driver.type('\x04');
   }
-  return driver.run('({ bytes: window.written.join(""), end: pagina.exits[1] })');
+  return driver.run('({ bytes: window.written.join(""), end: window.ends[0] })');
 }
 
 test('the seed dialogues give the isolated page\'s bytes in every engine, with shared memory or without',

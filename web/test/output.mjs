@@ -14,6 +14,22 @@ before(async () => {
   if (skip) return;
   site = await startBrowser();
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // The options the page makes its terminal with, recorded from outside as xterm.js arrives.
+  await context.addInitScript(() => {
+    let made;
+    Object.defineProperty(window, 'Terminal', {
+      configurable: true,
+      get: () => made,
+      set: (Terminal) => {
+        made = class extends Terminal {
+          constructor(options) {
+            super(options);
+            window.terminalOptions ??= options;
+          }
+        };
+      },
+    });
+  });
   ({ page } = await openProgram(context, site.address, 'urna'));
 });
 after(async () => site?.close());
@@ -55,12 +71,12 @@ const cases = [
 test('the terminal ends the same with output dropped as with every byte drawn', { skip }, async () => {
   const results = await page.evaluate(async (cases) => {
     const { OutputQueue } = await import('./output.js');
-    const model = window.pagina.terminal.options;
+    const model = window.terminalOptions;
     const make = () => {
       const host = document.createElement('div');
       document.body.append(host);
       const terminal = new window.Terminal({
-        cols: window.pagina.terminal.cols, rows: window.pagina.terminal.rows,
+        cols: model.cols, rows: model.rows,
         scrollback: model.scrollback, convertEol: model.convertEol,
         scrollOnEraseInDisplay: model.scrollOnEraseInDisplay,
       });

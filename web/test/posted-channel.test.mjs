@@ -90,6 +90,9 @@ test('OutputWaitsWhileTheTerminalIsFarBehind', async (t) => {
 
 test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async (t) => {
   const { page, worker } = pair(t);
+  // What the page sees each time the worker's word on its state arrives.
+  const told = [];
+  page.onchange = () => told.push([page.waiting(), page.keyMode()]);
   const buffer = new Uint8Array(8);
   worker.sent(5);
   const waited = worker.read(buffer, -1);
@@ -106,6 +109,7 @@ test('WaitingOnlyWhileTheWorkerWaitsWithEverythingReadAndShown', async (t) => {
   const key = worker.read(buffer, -1);
   await settled(page, worker);
   assert.deepEqual([page.waiting(), page.keyMode()], [true, true]);
+  assert.deepEqual(told.at(-1), [true, true], 'told when it started to wait');
   page.close();
   assert.equal(page.waiting(), false, 'closed');
   assert.equal(await key, -1);

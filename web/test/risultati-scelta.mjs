@@ -27,16 +27,16 @@ async function exercise(page) {
   ]);
   // Choice 1 alone: the payoff table, no criteria yet.
   await until(page, 'Scarto=', { key: true });
-  await page.waitForFunction(() => document.querySelector('#risultati [data-prova="problema"]'));
-  assert.equal(await page.locator('#risultati [data-prova="criteri"]').count(), 0);
+  await page.waitForFunction(() => document.querySelector('#risultati [data-parte="problema"]'));
+  assert.equal(await page.locator('#risultati [data-parte="criteri"]').count(), 0);
   await converse(page, [['Scarto=', { key: 'Space' }], ['scelta:', '2'], ['rischio', '1']]);
   await until(page, 'Per il terzo criterio', { key: true });
-  await page.waitForFunction(() => document.querySelector('#risultati [data-prova="criteri"]'));
+  await page.waitForFunction(() => document.querySelector('#risultati [data-parte="criteri"]'));
 }
 
 
 
-const part = (page, key) => page.locator(`#risultati [data-prova="${key}"]`);
+const part = (page, key) => page.locator(`#risultati [data-parte="${key}"]`);
 
 async function save(page, scope, name) {
   const [file] = await Promise.all([page.waitForEvent('download'), scope.getByRole('button', { name }).click()]);
@@ -92,7 +92,7 @@ test('a run\'s payoff table, criteria, sliders and sensitivity graph', { skip },
 
   // Hurwicz: H1 = 120a - 20, H2 = 20a + 40, H3 = 90a; every position as the file says.
   const hurwicz = csvRows((await save(page, part(page, 'hurwicz'), 'Scarica CSV: intervalli di Hurwicz')).bytes);
-  const alpha = await positions(part(page, 'hurwicz').locator('[data-prova="alfa"]'));
+  const alpha = await positions(part(page, 'hurwicz').locator('[data-parte="alfa"]'));
   assert.ok(alpha.length >= 101 && alpha[0][0] === 0 && alpha.at(-1)[0] === 1);
   const winners = new Set();
   for (const [value, said] of alpha) {
@@ -105,7 +105,7 @@ test('a run\'s payoff table, criteria, sliders and sensitivity graph', { skip },
   // The risk level, likewise, against rischio.csv; the bound's line and the chosen point move.
   const riskPart = part(page, 'rischio');
   const risk = csvRows((await save(page, riskPart, 'Scarica CSV: il criterio del rischio per livello')).bytes);
-  const levels = await positions(riskPart.locator('[data-prova="livello"]'));
+  const levels = await positions(riskPart.locator('[data-parte="livello"]'));
   for (const [value, said] of levels) {
     const winner = winnerIn(risk, value, { from: 0, to: 1, toIn: 2, alternative: 3 });
     assert.ok(said.endsWith(winner === 'nessuna' ? 'nessuna alternativa' : `l'alternativa ${winner}`), `${value}: ${said}`);
@@ -133,7 +133,7 @@ test('a run\'s payoff table, criteria, sliders and sensitivity graph', { skip },
   await chart.focus();
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
-  await page.waitForFunction(() => document.querySelector('#risultati [data-prova="sensibilita"] .grafico-annuncio')
+  await page.waitForFunction(() => document.querySelector('#risultati [data-parte="sensibilita"] .grafico-annuncio')
     .textContent.startsWith('p = 0,6666666666666666'));
 
   // The files saved are the program's: parsed back, the table shown.

@@ -26,8 +26,6 @@ after(async () => site?.close());
 
 const feed = (page) => feedResults(page);
 
-
-
 const run = (page, key) => page.locator(`[data-campionamento="${key}"]`);
 
 test('the view shows a run\'s statistics and tables, its graph\'s axes numbered', { skip }, async () => {
@@ -224,11 +222,10 @@ test('the largest case: 3.3 million means, the page with no task over 200 ms', {
   const marks = await chart.evaluate((area) => area.querySelector('path.punti').getAttribute('d').split('M').length - 1);
   const box = await chart.boundingBox();
   assert.ok(marks > 100 && marks <= box.width, `${marks} marks in ${box.width} pixels`);
-  const last = await page.evaluate(async () => {
-    const file = window.pagina.results.files.get('medie-senza-ripetizione.csv');
-    const tail = await file.slice(file.size - 200).text();
-    return tail.trimEnd().split('\r\n').at(-1).split(';');
-  });
+  // The last row of the means, from the file the view saves.
+  const [saved] = await Promise.all([page.waitForEvent('download'),
+    part.getByRole('button', { name: 'Scarica CSV: tabella delle medie' }).click()]);
+  const last = csvRows(fs.readFileSync(await saved.path())).at(-1);
   await chart.press('End');
   await part.locator(`.grafico-annuncio:has-text("Media ${last[0]}: frequenza ${last[1]},")`).waitFor();
   assert.match(await part.textContent(), /I campioni sono 13\.123\.110: qui sono elencati i primi 1\.000\./);

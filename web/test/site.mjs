@@ -15,7 +15,9 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { staticServer } from '../serve.mjs';
-import { converse, exits, launchBrowser, probed, programWaits, skip } from './browser.mjs';
+import {
+  converse, exits, inState, launchBrowser, pageAddress, programWaits, recordEnds, skip, STATES,
+} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.join(here, '..', '..', 'build-web');
@@ -71,12 +73,13 @@ async function startsThrough(page) {
 // Opens the page at `address` and waits until its program waits at its menu, isolated (or,
 // with `isolated: false`, not); how many times the page loaded.
 async function open(context, address, { isolated = true } = {}) {
+  await context.addInitScript(recordEnds);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   let loads = 0;
   page.on('load', () => ++loads);
-  await page.goto(probed(address));
+  await page.goto(pageAddress(address));
   await startsThrough(page);
   assert.equal(await page.evaluate(() => window.crossOriginIsolated), isolated);
   return { page, errors, loads };
@@ -232,16 +235,18 @@ test('where nothing can run, the page says what to do', { skip }, async () => {
       { name: 'a file missing', address: partial.address, said: 'non è stato pubblicato per intero' },
     ]) {
       const context = await browser.newContext(options);
+      await context.addInitScript(recordEnds);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(probed(address));
+      await page.goto(address);
       await page.waitForFunction(() => document.getElementById('stato').textContent.includes('localhost'));
       const status = await page.textContent('#stato');
       assert.ok(status.includes(said) && status.includes('https://') && status.includes('Windows'),
         `${name}: ${status}`);
       // No program started (as a file, the page's modules do not even load).
-      assert.equal(await page.evaluate(() => Boolean(window.pagina?.waiting() || window.pagina?.exits.length)), false);
+      assert.equal(await page.evaluate(() => window.ends.length), 0);
+      assert.equal(await page.locator(inState(STATES.word, STATES.key)).count(), 0);
       assert.deepEqual(errors, [], name);
       await context.close();
     }

@@ -12,9 +12,12 @@ import path from 'node:path';
 import { devices } from 'playwright-core';
 
 import {
-  converse, exits, median, openProgram, repository, screen, screenshots, skip, startBrowser, text,
-  until,
+  answerKeys, converse, exits, FRAME, median, openProgram, readerView, repository, screen, screenshots, skip,
+  startBrowser, STATES, text, until,
 } from './browser.mjs';
+
+// The terminal's font size as the page draws its rows, an expression for the page.
+const FONT_SIZE = 'parseFloat(getComputedStyle(document.querySelector("#terminale .xterm-rows")).fontSize)';
 
 let site;
 before(async () => {
@@ -56,11 +59,18 @@ function layout(page) {
     return {
       viewport: window.innerWidth,
       document: document.documentElement.scrollWidth,
-      columns: window.pagina.terminal.cols,
+      // The columns drawn: the screen's width in cells, a cell's width read off a row's text.
+      columns: Math.round(columns.width / cell()),
       left: columns.left,
       right: columns.right,
-      font: window.pagina.terminal.options.fontSize,
+      font: parseFloat(getComputedStyle(document.querySelector('#terminale .xterm-rows')).fontSize),
     };
+    function cell() {
+      const row = [...document.querySelectorAll('#terminale .xterm-rows > div')].find((r) => r.textContent.trim());
+      const range = document.createRange();
+      range.selectNodeContents(row);
+      return range.getBoundingClientRect().width / row.textContent.length;
+    }
   });
 }
 
@@ -124,7 +134,7 @@ for (const { name, device, screenshot } of screens) {
     const before = await layout(page);
     const size = page.viewportSize();
     await page.setViewportSize({ width: size.height, height: size.width });
-    await page.waitForFunction((font) => window.pagina.terminal.options.fontSize !== font, before.font);
+    await page.waitForFunction(`${FONT_SIZE} !== ${before.font}`);
     await assertFits(page, 'turned');
     await converseByTaps(page, [['scelta:', '4']]);
     await page.waitForSelector('#schermo-grafico:not([hidden])');
@@ -209,20 +219,22 @@ test('keypad keys are echoed while the program works', { skip }, async () => {
   await page.evaluate(() => {
     window.echoes = [];
     document.addEventListener('touchstart', (event) => { window.tappedAt = event.timeStamp; }, true);
-    const terminal = window.pagina.terminal;
-    const write = terminal.write.bind(terminal);
-    terminal.write = (data, done) => {
+    // The echo is text, the program's output bytes.
+    const write = window.Terminal.prototype.write;
+    window.Terminal.prototype.write = function (data, done) {
       const at = window.tappedAt;
-      if (typeof data !== 'string' || at === undefined) return write(data, done);
+      if (typeof data !== 'string' || at === undefined) return write.call(this, data, done);
       window.tappedAt = undefined;
-      return write(data, () => {
+      return write.call(this, data, () => {
         window.echoes.push(performance.now() - at);
         done?.();
       });
     };
   });
-  const over = () => page.evaluate(() => window.pagina.keyWaiting() ||
-    (window.pagina.waiting() && window.pagina.screen().includes('scelta:')));
+  const over = () => page.evaluate(({ frame, key, word }) => {
+    const state = document.querySelector(frame).dataset.stato;
+    return state === key || (state === word && document.querySelector(`${frame} .xterm-rows`).textContent.includes('scelta:'));
+  }, { frame: FRAME, key: STATES.key, word: STATES.word });
   let keys = 0;
   do {
     // A digit and its erasure; a key that meets the key wait at the end answers it instead.
@@ -261,14 +273,18 @@ async function finger(page) {
   };
 }
 
-const viewport = (page) => page.evaluate(() => {
-  const buffer = window.pagina.terminal.buffer.active;
-  const screen = document.querySelector('#terminale .xterm-screen').getBoundingClientRect();
-  return { top: buffer.viewportY, base: buffer.baseY, page: window.scrollY,
-    row: screen.height / window.pagina.terminal.rows, x: screen.left + screen.width / 2,
-    y: screen.top + screen.height / 2,
-    first: buffer.getLine(buffer.viewportY).translateToString(true) };
-});
+// The terminal's lines in view, as its screen reader's view gives them (the switch turned on):
+// the first one's place and text, and the place of the view at the bottom.
+async function viewport(page) {
+  const view = await readerView(page);
+  const shown = await page.evaluate(() => {
+    const screen = document.querySelector('#terminale .xterm-screen').getBoundingClientRect();
+    return { page: window.scrollY, height: screen.height, x: screen.left + screen.width / 2,
+      y: screen.top + screen.height / 2 };
+  });
+  return { top: view.top, base: view.length - view.lines.length, page: shown.page,
+    row: shown.height / view.lines.length, x: shown.x, y: shown.y, first: view.lines[0] };
+}
 
 // urna with tables of a few thousand lines in its scrollback (the means of samples of 3 from
 // the square roots of 1 to 20 are nearly all distinct), back at its menu.
@@ -280,10 +296,7 @@ async function longTable(page) {
     ['La varianza', { key: 'Enter' }],
     ['scelta:', '2'],
   ]);
-  while (!(await page.evaluate(() => window.pagina.waiting() && !window.pagina.keyWaiting()))) {
-    await page.waitForFunction(() => window.pagina.waiting(), null, { polling: 20 });
-    if (await page.evaluate(() => window.pagina.keyWaiting())) await page.keyboard.press('Enter');
-  }
+  await answerKeys(page);
   await until(page, 'scelta:');
 }
 
@@ -300,6 +313,7 @@ async function settled(page) {
 test('a swipe scrolls the terminal\'s lines, not the page, and glides on', { skip }, async () => {
   const { page, errors, context } = await openTouch('Pixel 7', 'urna');
   await longTable(page);
+  const lines = (await text(page)).split('\n');
   const start = await viewport(page);
   assert.equal(start.top, start.base, 'at the bottom to begin with');
   assert.ok(start.base > 2000, `a long scrollback: ${start.base} lines`);
@@ -311,14 +325,16 @@ test('a swipe scrolls the terminal\'s lines, not the page, and glides on', { ski
   const rows = 200 / start.row;
   assert.ok(Math.abs(start.top - slow.top - rows) <= 1.5, `moved ${start.top - slow.top} rows for ${rows}`);
   assert.equal(slow.page, start.page, 'the page did not move');
-  const lines = (await text(page)).split('\n');
   assert.equal(slow.first, lines[slow.top], 'the first line in view is the line scrolled to');
+  assert.equal((await screen(page)).split('\n')[0], slow.first.trimEnd(), 'and it is drawn');
   // A flick: the lines go on after the finger has left.
   await touch.swipe(start.x, start.y - 100, 200, { steps: 5, pause: 10 });
-  const lifted = await viewport(page);
-  await page.waitForFunction((top) => window.pagina.terminal.buffer.active.viewportY < top - 5, lifted.top);
+  // Where the lines were as the finger left: the rows drawn then, found among all the lines.
+  const drawn = (await screen(page)).split('\n');
+  const lifted = lines.findIndex((_, i) => drawn.every((row, j) => (lines[i + j] ?? '').trimEnd() === row));
   await settled(page);
   const glided = await viewport(page);
+  assert.ok(lifted >= 0 && glided.top < lifted - 5, `glided on from line ${lifted} to ${glided.top}`);
   assert.equal(glided.page, start.page, 'the page did not move');
   // And a swipe up brings later lines back.
   await touch.swipe(start.x, start.y + 100, -200, { steps: 20, hold: 200 });
@@ -422,7 +438,7 @@ test('landscape: the terminal and the keypad in the screen together; after turni
     const before = await layout(page);
     const size = page.viewportSize();
     await page.setViewportSize({ width: size.height, height: size.width });
-    await page.waitForFunction((font) => window.pagina.terminal.options.fontSize !== font, before.font);
+    await page.waitForFunction(`${FONT_SIZE} !== ${before.font}`);
     await page.waitForTimeout(100); // the resize handled
     await inSight(where);
   }

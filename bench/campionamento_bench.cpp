@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "urna/campionamento.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/numero_campioni.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/frequenze.hpp"
 #include "urna/urna.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "common/results/results_sink.hpp"
 #include "urna/campionamento.hpp"
-#include "urna/frequenze.hpp"
 #include "urna/registro.hpp"
+#include "urna/tabelle/stampa.hpp"
 
 extern char** environ;
 

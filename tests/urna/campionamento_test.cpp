@@ -13,10 +13,10 @@
 #include "common/text/format.hpp"
 #include "tests/support/case_names.hpp"
 #include "tests/support/scripted_console.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/numero_campioni.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/frequenze.hpp"
 #include "urna/urna.hpp"
 
 namespace {
@@ -302,7 +302,7 @@ Liste passoPasso(const Urna& u, bool withReplacement) {
   return out;
 }
 
-Tabella tabellaDi(const std::vector<float>& list) {
+Tabella tabellaMF(const std::vector<float>& list) {
   Tabella t;
   int32_t num = 0;
   MF(static_cast<int32_t>(list.size()), t, list.data(), num);
@@ -338,10 +338,10 @@ TEST_P(BeyondNineHundred, TablesEqualThoseOfTheStepByStepLists) {
   ScriptedConsole console;
   ASSERT_TRUE(campioni::calcola(console, u, c.withReplacement));
   EXPECT_EQ(u.comb, static_cast<int32_t>(liste.medie.size()));
-  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
+  EXPECT_EQ(u.matrix, tabellaMF(liste.medie));
   EXPECT_EQ(u.num, static_cast<int32_t>(u.matrix.size()));
   if (c.withReplacement) {
-    EXPECT_EQ(u.matrix2, tabellaDi(liste.var));
+    EXPECT_EQ(u.matrix2, tabellaMF(liste.var));
     EXPECT_EQ(u.num2, static_cast<int32_t>(u.matrix2.size()));
   }
 }
@@ -380,7 +380,7 @@ TEST(Sampling, InfiniteMeansOfAHugePopulationAreOneRow) {
   ASSERT_GT(u.num, 1 << 18);
   EXPECT_EQ(u.matrix.back()[0], std::numeric_limits<float>::infinity());
   EXPECT_GT(u.matrix.back()[1], 1.0f);
-  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
+  EXPECT_EQ(u.matrix, tabellaMF(liste.medie));
 }
 
 TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {

@@ -1,11 +1,11 @@
 // The count on the fly of a list's distinct values in a flat open-addressing table, given up
 // as soon as the values are too many for it.
+#include "urna/tabelle/conteggio.hpp"
+
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
-#include "urna/chiavi.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/tabelle/chiavi.hpp"
 
 namespace campioni {
 

@@ -1,30 +1,15 @@
-// What the builders of the tables with many rows share: the values as keys in the floats'
-// order and back, the rows they make, and a table's storage.
+// What the builders of the tables with many rows share: the rows they make of keys, the
+// first zero met, and a table's storage.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "urna/chiavi.hpp"
-#include "urna/frequenze.hpp"
 #include "urna/memoria.hpp"
+#include "urna/tabelle/chiavi.hpp"
+#include "urna/tabelle/frequenze.hpp"
 
 namespace campioni {
-
-using Riga = std::array<float, 2>;
-
-// Float bits turned into unsigned keys with the numeric order of the floats; both zeros
-// take the key of the positive one, as they are one value.
-inline uint32_t chiave(float x) {
-  const uint32_t u = bitsOf(x);
-  if ((u << 1) == 0) return 0x80000000u;
-  return (u & 0x80000000u) != 0 ? ~u : (u | 0x80000000u);
-}
-
-inline float valoreDi(uint32_t key) {
-  const uint32_t u = (key & 0x80000000u) != 0 ? (key & 0x7FFFFFFFu) : ~key;
-  return floatOf(u);
-}
 
 // The row of a key and its frequency; the key of zero shows the sign of the first zero.
 inline Riga rigaDi(float zeroPrimo, uint32_t key, uint32_t frequenza) {

@@ -1,10 +1,12 @@
 // The table built by key prefixes in two passes, for long lists with far more values than
 // rows: each value's low half kept in its prefix's group, and each group counted on its own.
+#include "urna/tabelle/costruttore.hpp"
+
 #include <algorithm>
 #include <cstring>
 
-#include "urna/costruzione.hpp"
 #include "urna/memoria.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
@@ -14,6 +16,9 @@ constexpr size_t kPrefissi = size_t{1} << 16;
 constexpr size_t kBytePezzo = size_t{1} << 18;  // 256 KiB
 constexpr size_t kRestiPezzo = kBytePezzo / sizeof(uint16_t);
 constexpr size_t kRighePezzo = kBytePezzo / sizeof(Riga);
+// Rows are written into the pieces as they are copied out of them, two floats each: 2^15 rows
+// to a piece.
+static_assert(sizeof(Riga) == 2 * sizeof(float));
 // From this many values on, a group is counted in a table of every low half, whose scan
 // then costs less than sorting them.
 constexpr uint32_t kDenso = 1024;

@@ -1,10 +1,13 @@
 // The table of a list short enough to hold whole: its values as keys, radix-sorted, then
 // reduced to rows.
+#include "urna/tabelle/elenco.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "urna/costruzione.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
@@ -15,7 +18,7 @@ namespace {
 // digit. Each digit's keys gather in lines of their own and go out 64 at a time: 2048
 // places written key by key would miss the cache and the page translations. Gives
 // whichever of the two holds the sorted keys.
-uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
+uint32_t* ordinaChiavi(uint32_t* a, uint32_t* b, size_t S) {
   constexpr int kBit = 11;
   constexpr uint32_t kCifre = uint32_t{1} << kBit;
   constexpr uint32_t kLinea = 64;
@@ -122,7 +125,7 @@ void chiudi(Elenco& e, Tabella& rows) {
   rows.clear();
   if (S == 0) return;
   const std::unique_ptr<uint32_t[]> appoggio = nuoveChiavi(S);
-  uint32_t* k = ordina(e.lista.get(), appoggio.get(), S);
+  uint32_t* k = ordinaChiavi(e.lista.get(), appoggio.get(), S);
   uint32_t* f = k == appoggio.get() ? e.lista.get() : appoggio.get();
   const size_t righe = corse(k, f, S);
   riserva(rows, righe);

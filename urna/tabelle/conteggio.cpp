@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "urna/tabelle/chiavi.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
@@ -45,11 +45,8 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   int shift = 32 - std::countr_zero(c.slot.size());
   uint64_t* slot = c.slot.data();
   for (size_t i = 0; i < len; ++i) {
-    const uint32_t key = canonico(v[i]);
-    if (key == 0 && !c.zero) {
-      c.zero = true;
-      c.zeroPrimo = v[i];
-    }
+    const uint32_t key = chiave(v[i]);
+    if (key == kChiaveZero) nota(c.zero, v[i]);
     size_t h = hashDi(key, shift);
     for (;;) {
       const uint64_t s = slot[h];
@@ -91,9 +88,7 @@ bool conta(Conteggio& c, const float* v, size_t len) {
 void righe(const Conteggio& c, Tabella& rows) {
   rows.clear();
   rows.reserve(c.usati);
-  perValori(c, [&c, &rows](float x, uint32_t f) {
-    rows.push_back({x == 0 ? c.zeroPrimo : x, static_cast<float>(f)});
-  });
+  perChiavi(c, [&c, &rows](uint32_t key, uint32_t f) { rows.push_back(rigaDi(c.zero, key, f)); });
   std::sort(rows.begin(), rows.end(), minoreValore);
 }
 

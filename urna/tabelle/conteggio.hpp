@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/text/float_parts.hpp"
+#include "urna/tabelle/chiavi.hpp"
 #include "urna/tabelle/frequenze.hpp"
 
 namespace campioni {
@@ -14,14 +14,13 @@ namespace campioni {
 // Counts distinct values with exact float equality in a flat open-addressing table, while
 // their number stays small enough.
 struct Conteggio {
-  std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, bits low
+  std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, key low
   size_t usati = 0;
   size_t maxSlot = size_t{1} << 18;  // twice the distinct values it may hold
   size_t totale = 0;                 // the values to be counted in all, 0 when not known
   size_t visti = 0;                  // the values counted so far
   bool valido = true;                // false once there were too many
-  bool zero = false;                 // a zero has been seen
-  float zeroPrimo = 0;               // the first zero seen: its sign is the one the row shows
+  PrimoZero zero = PrimoZero::nessuno;
 };
 
 // A count of at most `maxDistinti` distinct values among `totale` (0: not known).
@@ -33,12 +32,12 @@ Conteggio apriConteggio(size_t maxDistinti, size_t totale = 0);
 bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
 void righe(const Conteggio& c, Tabella& rows);
-// Each distinct value counted, with its frequency; both zeros come as the positive one.
+// The key of each distinct value counted, with its frequency.
 template <class Fn>
-void perValori(const Conteggio& c, Fn&& fn) {
+void perChiavi(const Conteggio& c, Fn&& fn) {
   for (const uint64_t s : c.slot) {
     if (s == 0) continue;
-    fn(floatOf(static_cast<uint32_t>(s)), static_cast<uint32_t>(s >> 32));
+    fn(static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32));
   }
 }
 

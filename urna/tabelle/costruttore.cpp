@@ -51,7 +51,7 @@ void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza)
     out.riga = static_cast<Riga*>(out.pezzi.back().get());
     out.fine = out.riga + kRighePezzo;
   }
-  *out.riga++ = rigaDi(c.zeroPrimo, key, frequenza);
+  *out.riga++ = rigaDi(c.zero, key, frequenza);
   ++out.righe;
 }
 
@@ -83,7 +83,7 @@ void gruppoDenso(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a,
     if (out.fine - out.riga >= 16) {
       Riga* w = out.riga;
       for (uint32_t t = 0; t < 16; ++t) {
-        *w = rigaDi(c.zeroPrimo, base | t, conta[s0 + t]);
+        *w = rigaDi(c.zero, base | t, conta[s0 + t]);
         w += conta[s0 + t] != 0;
         conta[s0 + t] = 0;
       }
@@ -129,13 +129,13 @@ void prendi(Costruttore& c, const float* v, size_t len) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
   uint32_t* gruppi = c.gruppi.data();
   for (size_t i = 0; i < len; ++i) ++gruppi[chiave(v[i]) >> 16];
-  nota(c.zero, c.zeroPrimo, v, len);
+  nota(c.zero, v, len);
 }
 
 void prendi(Costruttore& c, const Conteggio& conteggio) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
-  perValori(conteggio, [&c](float x, uint32_t f) { c.gruppi[chiave(x) >> 16] += f; });
-  if (conteggio.zero) nota(c.zero, c.zeroPrimo, &conteggio.zeroPrimo, 1);
+  perChiavi(conteggio, [&c](uint32_t key, uint32_t f) { c.gruppi[key >> 16] += f; });
+  nota(c.zero, conteggio.zero);
 }
 
 void distribuisci(Costruttore& c, const float* v, size_t len) {

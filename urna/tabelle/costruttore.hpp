@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "urna/tabelle/chiavi.hpp"
 #include "urna/tabelle/conteggio.hpp"
 #include "urna/tabelle/frequenze.hpp"
 
@@ -26,8 +27,7 @@ struct Costruttore {
   std::vector<uint32_t> gruppi;  // values per prefix; in the second pass, where the next goes
   std::vector<uint32_t> inizio;  // where each prefix's group starts, once they are laid out
   std::vector<Pezzo> resti;      // the values' low halves, 131,072 to a piece
-  bool zero = false;             // as in Elenco
-  float zeroPrimo = 0;
+  PrimoZero zero = PrimoZero::nessuno;
 };
 void prendi(Costruttore& c, const Conteggio& conteggio);
 void prendi(Costruttore& c, const float* v, size_t len);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "urna/tabelle/chiavi.hpp"
 #include "urna/tabelle/conteggio.hpp"
 #include "urna/tabelle/frequenze.hpp"
 
@@ -15,11 +16,10 @@ namespace campioni {
 // (`prendi`), and gives the ascending table, the same as MF and ordinaMat make of the list
 // (`chiudi`), giving its storage back.
 struct Elenco {
-  std::unique_ptr<uint32_t[]> lista;  // the values' bits
+  std::unique_ptr<uint32_t[]> lista;  // the values' keys
   size_t valori = 0;                  // the values in the list
   size_t posti = 0;                   // the values it has room for
-  bool zero = false;                  // a zero has been seen
-  float zeroPrimo = 0;                // the first zero seen: its sign is the one the row shows
+  PrimoZero zero = PrimoZero::nessuno;
 };
 void prendi(Elenco& e, const Conteggio& conteggio);
 void prendi(Elenco& e, const float* v, size_t len);

@@ -7,7 +7,7 @@
 
 #include "urna/tabelle/chiavi.hpp"
 
-using campioni::canonico;
+using campioni::chiave;
 using campioni::hashDi;
 using campioni::minoreValore;
 
@@ -22,7 +22,7 @@ void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num) {
   const uint32_t mask = (uint32_t{1} << bits) - 1;
   std::vector<uint32_t> cont;
   for (int32_t i = 0; i < comb; ++i) {
-    const uint32_t key = canonico(medie[i]);
+    const uint32_t key = chiave(medie[i]);
     uint32_t h = hashDi(key, 32 - bits);
     for (;;) {
       const int32_t row = slot[h];
@@ -32,7 +32,7 @@ void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num) {
         slot[h] = static_cast<int32_t>(matrix.size());
         break;
       }
-      if (canonico(matrix[row - 1][0]) == key) {
+      if (chiave(matrix[row - 1][0]) == key) {
         ++cont[row - 1];
         break;
       }

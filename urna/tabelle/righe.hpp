@@ -1,5 +1,5 @@
-// What the builders of the tables with many rows share: the rows they make of keys, the
-// first zero met, and a table's storage.
+// What the builders of the tables with many rows share: the rows they make of keys and a
+// table's storage.
 #pragma once
 
 #include <cstddef>
@@ -12,20 +12,8 @@
 namespace campioni {
 
 // The row of a key and its frequency; the key of zero shows the sign of the first zero.
-inline Riga rigaDi(float zeroPrimo, uint32_t key, uint32_t frequenza) {
-  return {key == 0x80000000u ? zeroPrimo : valoreDi(key), static_cast<float>(frequenza)};
-}
-
-// The first zero among `len` values, unless one was met before.
-inline void nota(bool& zero, float& zeroPrimo, const float* v, size_t len) {
-  if (zero) return;
-  for (size_t i = 0; i < len; ++i) {
-    if (v[i] == 0) {
-      zero = true;
-      zeroPrimo = v[i];
-      return;
-    }
-  }
+inline Riga rigaDi(PrimoZero primo, uint32_t key, uint32_t frequenza) {
+  return {valoreDi(key, primo), static_cast<float>(frequenza)};
 }
 
 // Room for exactly `righe` rows, on large pages where the system has them; a table with

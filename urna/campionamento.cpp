@@ -159,13 +159,14 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
     riempiListe(u, conRipetizione);
     u.MdM = mediaStretta(u.medie.data(), u.comb);
     u.VdM = scartoStretto(u.medie.data(), u.comb, u.MdM);
+    int32_t num = 0;  // MF's row count, each table's size
     if (conRipetizione) {
       u.MdS = mediaStretta(u.var.data(), u.comb);
-      MF(u.comb, u.matrix2, u.var.data(), u.num2);
-      ordinaMat(u.matrix2, u.num2);
+      MF(u.comb, u.matrix2, u.var.data(), num);
+      ordinaMat(u.matrix2, num);
     }
-    MF(u.comb, u.matrix, u.medie.data(), u.num);
-    ordinaMat(u.matrix, u.num);
+    MF(u.comb, u.matrix, u.medie.data(), num);
+    ordinaMat(u.matrix, num);
     return true;
   }
   u.medie.clear();
@@ -175,13 +176,9 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
   } else {
     grande<Controllato>(console, u, conRipetizione);
   }
-  u.num = static_cast<int32_t>(u.matrix.size());
-  u.MdM = mediaPesata(u.matrix, u.num, u.comb);
-  u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
-  if (conRipetizione) {
-    u.num2 = static_cast<int32_t>(u.matrix2.size());
-    u.MdS = mediaPesata(u.matrix2, u.num2, u.comb);
-  }
+  u.MdM = mediaPesata(u.matrix, u.num(), u.comb);
+  u.VdM = scartoPesato(u.matrix, u.num(), u.comb, u.MdM);
+  if (conRipetizione) u.MdS = mediaPesata(u.matrix2, u.num2(), u.comb);
   return true;
 }
 
@@ -204,7 +201,7 @@ bool calcolaEScrivi(Console& console, Urna& urna, bool conRipetizione) {
     return false;
   }
   scriviBlocco(console, urna, conRipetizione);
-  stampaTabella(console, "\n\n\tTabella medie", "Xm", urna.matrix, urna.num);
+  stampaTabella(console, "\n\n\tTabella medie", "Xm", urna.matrix, urna.num());
   return true;
 }
 
@@ -216,12 +213,11 @@ void bernoulli(Console& console, Urna& urna, ResultsSink* results) {
   if (!campioni::calcolaEScrivi(console, urna, true)) return;
   console.write("\n\nPremi un pulsante per visualizzare le varianze con le relative frequenze\n");
   waitKey(console);
-  campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2);
+  campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2());
   if (results != nullptr) campioni::registraCampionamento(*results, urna, true);
   // Only the means table is wanted from here on (by the graph): the next choice starts with
   // the variances' storage given back.
   Tabella().swap(urna.matrix2);
-  urna.num2 = 0;
   urna.ins = 2;
   waitKey(console);
   waitKey(console);

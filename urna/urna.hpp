@@ -35,10 +35,11 @@ struct Urna {
 
   // Frequency tables: rows of (value, frequency), distinct values in ascending order.
   // They grow with the number of samples, which may go far beyond 900.
-  Tabella matrix;    // the sample means
-  int32_t num = 0;   // rows of matrix in use
-  Tabella matrix2;   // the sample variances
-  int32_t num2 = 0;  // rows of matrix2 in use
+  // Every row of a table is in use: its row count is its size, never held apart.
+  Tabella matrix;                                                      // the sample means
+  Tabella matrix2;                                                     // the sample variances
+  int32_t num() const { return static_cast<int32_t>(matrix.size()); }  // rows of matrix
+  int32_t num2() const { return static_cast<int32_t>(matrix2.size()); }
 };
 
 // The menu loop until the user leaves or the input ends (output that cannot be written

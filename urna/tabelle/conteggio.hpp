@@ -16,11 +16,11 @@ namespace campioni {
 struct Conteggio {
   std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, key low
   size_t usati = 0;
-  size_t maxSlot = size_t{1} << 18;  // twice the distinct values it may hold
-  size_t totale = 0;                 // the values to be counted in all, 0 when not known
-  size_t visti = 0;                  // the values counted so far
-  bool valido = true;                // false once there were too many
-  PrimoZero zero = PrimoZero::nessuno;
+  size_t maxSlot = size_t{1} << 18;     // twice the distinct values it may hold
+  size_t totale = 0;                    // the values to be counted in all, 0 when not known
+  size_t visti = 0;                     // the values counted so far
+  bool valido = true;                   // false once there were too many
+  PrimoZero zero = PrimoZero::nessuno;  // the sign its row of zero shows
 };
 
 // A count of at most `maxDistinti` distinct values among `totale` (0: not known).

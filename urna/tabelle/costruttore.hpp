@@ -27,7 +27,7 @@ struct Costruttore {
   std::vector<uint32_t> gruppi;  // values per prefix; in the second pass, where the next goes
   std::vector<uint32_t> inizio;  // where each prefix's group starts, once they are laid out
   std::vector<Pezzo> resti;      // the values' low halves, 131,072 to a piece
-  PrimoZero zero = PrimoZero::nessuno;
+  PrimoZero zero = PrimoZero::nessuno;  // the sign its row of zero shows
 };
 void prendi(Costruttore& c, const Conteggio& conteggio);
 void prendi(Costruttore& c, const float* v, size_t len);

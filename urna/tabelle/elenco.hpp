@@ -16,10 +16,10 @@ namespace campioni {
 // (`prendi`), and gives the ascending table, the same as MF and ordinaMat make of the list
 // (`chiudi`), giving its storage back.
 struct Elenco {
-  std::unique_ptr<uint32_t[]> lista;  // the values' keys
-  size_t valori = 0;                  // the values in the list
-  size_t posti = 0;                   // the values it has room for
-  PrimoZero zero = PrimoZero::nessuno;
+  std::unique_ptr<uint32_t[]> lista;    // the values' keys
+  size_t valori = 0;                    // the values in the list
+  size_t posti = 0;                     // the values it has room for
+  PrimoZero zero = PrimoZero::nessuno;  // the sign its row of zero shows
 };
 void prendi(Elenco& e, const Conteggio& conteggio);
 void prendi(Elenco& e, const float* v, size_t len);

@@ -11,10 +11,14 @@
 
 namespace campioni {
 
+// An empty slot of a count: no value has this key (the two zeros share one), so a slot
+// whose key is a value's is that value's, with no other test.
+inline constexpr uint64_t kVuoto = kChiaveZero - 1;
+
 // Counts distinct values with exact float equality in a flat open-addressing table, while
 // their number stays small enough.
 struct Conteggio {
-  std::vector<uint64_t> slot = std::vector<uint64_t>(1024, 0);  // frequency high, key low
+  std::vector<uint64_t> slot = std::vector<uint64_t>(1024, kVuoto);  // frequency high, key low
   size_t usati = 0;
   size_t maxSlot = size_t{1} << 18;     // twice the distinct values it may hold
   size_t totale = 0;                    // the values to be counted in all, 0 when not known
@@ -36,7 +40,7 @@ void righe(const Conteggio& c, Tabella& rows);
 template <class Fn>
 void perChiavi(const Conteggio& c, Fn&& fn) {
   for (const uint64_t s : c.slot) {
-    if (s == 0) continue;
+    if (s == kVuoto) continue;
     fn(static_cast<uint32_t>(s), static_cast<uint32_t>(s >> 32));
   }
 }

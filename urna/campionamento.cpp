@@ -103,7 +103,7 @@ void secondaEnumerazione(const Urna& u, bool conRipetizione, Costruttore& perMed
 template <class Tavola>
 void chiudiTabella(Conteggio& conteggio, Tavola& tavola, Tabella& tabella) {
   if (conteggio.valido) {
-    righe(conteggio, tabella);
+    chiudi(conteggio, tabella);
   } else {
     chiudi(tavola, tabella);
   }

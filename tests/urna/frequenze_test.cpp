@@ -149,7 +149,7 @@ TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
       ASSERT_TRUE(campioni::conta(conteggio, list.data(), third));
       ASSERT_TRUE(campioni::conta(conteggio, list.data() + third, list.size() - third));
       Tabella counted;
-      campioni::righe(conteggio, counted);
+      campioni::chiudi(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
       EXPECT_EQ(bits(costruita<campioni::Elenco>(list, 1000)), bits(expected));

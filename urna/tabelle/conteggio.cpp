@@ -86,7 +86,7 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   return true;
 }
 
-void righe(const Conteggio& c, Tabella& rows) {
+void chiudi(const Conteggio& c, Tabella& rows) {
   rows.clear();
   rows.reserve(c.usati);
   perChiavi(c, [&c, &rows](uint32_t key, uint32_t f) { rows.push_back(rigaDi(c.zero, key, f)); });

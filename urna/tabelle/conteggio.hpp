@@ -35,7 +35,7 @@ Conteggio apriConteggio(size_t maxDistinti, size_t totale = 0);
 // given up within a call holds those up to the one that filled it.
 bool conta(Conteggio& c, const float* v, size_t len);
 // The ascending table of the values counted.
-void righe(const Conteggio& c, Tabella& rows);
+void chiudi(const Conteggio& c, Tabella& rows);
 // The key of each distinct value counted, with its frequency.
 template <class Fn>
 void perChiavi(const Conteggio& c, Fn&& fn) {

@@ -13,11 +13,10 @@ namespace campioni {
 
 namespace {
 
-// The S keys of `a` sorted, with `b` as scratch: three passes
-// of 11, 11 and 10 bits, least significant first, each skipped where all keys share its
-// digit. Each digit's keys gather in lines of their own and go out 64 at a time: 2048
-// places written key by key would miss the cache and the page translations. Gives
-// whichever of the two holds the sorted keys.
+// The S keys of `a` sorted, with `b` as scratch: three passes of 11, 11 and 10 bits, least
+// significant first, each skipped where all keys share its digit. Each digit's keys gather
+// in lines of their own and go out 64 at a time: 2048 places written key by key would miss
+// the cache and the page translations. Gives whichever of the two holds the sorted keys.
 uint32_t* ordinaChiavi(uint32_t* a, uint32_t* b, size_t S) {
   constexpr int kBit = 11;
   constexpr uint32_t kCifre = uint32_t{1} << kBit;

@@ -1,5 +1,5 @@
-// What the builders of the tables with many rows share: the rows they make of keys and a
-// table's storage.
+// What the count and the builders of the tables with many rows share: the rows they make
+// of keys and a table's storage.
 #pragma once
 
 #include <cstddef>

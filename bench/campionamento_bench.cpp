@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "urna/campionamento.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/numero_campioni.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/frequenze.hpp"
 #include "urna/urna.hpp"
 
 namespace {
@@ -74,8 +74,8 @@ void BM_Campionamento(benchmark::State& state, const Caso* c) {
     benchmark::DoNotOptimize(u.MdM);
   }
   state.SetItemsProcessed(state.iterations() * u.comb);
-  state.counters["righe_medie"] = u.num;
-  if (c->bernoulli) state.counters["righe_varianze"] = u.num2;
+  state.counters["righe_medie"] = u.num();
+  if (c->bernoulli) state.counters["righe_varianze"] = u.num2();
 }
 
 // The whole choice with its text, thrown away: the cost of formatting the rows.
@@ -86,7 +86,7 @@ void BM_SceltaConTesto(benchmark::State& state, const Caso* c) {
     c->bernoulli ? bernoulli(console, u) : blocco(console, u);
   }
   state.SetItemsProcessed(state.iterations() * u.comb);
-  state.counters["righe_medie"] = u.num;
+  state.counters["righe_medie"] = u.num();
 }
 
 int memoria(const char* nome) {

@@ -12,8 +12,8 @@
 
 #include "common/results/results_sink.hpp"
 #include "urna/campionamento.hpp"
-#include "urna/frequenze.hpp"
 #include "urna/registro.hpp"
+#include "urna/tabelle/stampa.hpp"
 
 extern char** environ;
 
@@ -54,8 +54,8 @@ void BM_StampaTabella(benchmark::State& state) {
   const Urna& u = radici();
   AlNulla console;
   for (auto _ : state)
-    campioni::stampaTabella(console, "\n\n\tTabella medie", "Xm", u.matrix, u.num);
-  state.SetItemsProcessed(state.iterations() * u.num);
+    campioni::stampaTabella(console, "\n\n\tTabella medie", "Xm", u.matrix, u.num());
+  state.SetItemsProcessed(state.iterations() * u.num());
 }
 BENCHMARK(BM_StampaTabella)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +78,7 @@ void BM_RegistraCampionamento(benchmark::State& state) {
   const Urna& u = radici();
   RecordAlNulla sink;
   for (auto _ : state) campioni::registraCampionamento(sink, u, false);
-  state.SetItemsProcessed(state.iterations() * u.num);
+  state.SetItemsProcessed(state.iterations() * u.num());
 }
 BENCHMARK(BM_RegistraCampionamento)->Unit(benchmark::kMillisecond);
 

@@ -8,11 +8,15 @@
 
 #include "common/text/entry.hpp"
 #include "common/text/format.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/numero_campioni.hpp"
 #include "urna/registro.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/conteggio.hpp"
+#include "urna/tabelle/costruttore.hpp"
+#include "urna/tabelle/elenco.hpp"
+#include "urna/tabelle/frequenze.hpp"
+#include "urna/tabelle/stampa.hpp"
 
 namespace campioni {
 
@@ -45,7 +49,7 @@ void avanza(Avanzamento& a, double quanto) {
 }
 
 // Up to 900 samples: the lists, step by step, with the variance loop when asked.
-void elenco(Urna& u, bool conRipetizione) {
+void riempiListe(Urna& u, bool conRipetizione) {
   u.medie.assign(u.comb, 0.0f);
   if (conRipetizione) u.var.assign(u.comb, 0.0f);
   size_t i = 0;
@@ -75,15 +79,15 @@ void segui(Conteggio& conteggio, Tavola& tavola, const float* v, size_t k) {
 
 // A list held whole is complete after the first pass.
 template <class Stretto>
-void secondaPassata(const Urna&, bool, Elenco&, Elenco&, bool, bool, std::vector<float>&,
-                    std::vector<float>&, Avanzamento&) {}
+void secondaEnumerazione(const Urna&, bool, Elenco&, Elenco&, bool, bool, std::vector<float>&,
+                         std::vector<float>&, Avanzamento&) {}
 
 // The builders' second pass, one enumeration for both tables. `m` and `v` are the chunks
 // of means and variances.
 template <class Stretto>
-void secondaPassata(const Urna& u, bool conRipetizione, Costruttore& perMedie,
-                    Costruttore& perVarianze, bool conMedie, bool conVarianze,
-                    std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
+void secondaEnumerazione(const Urna& u, bool conRipetizione, Costruttore& perMedie,
+                         Costruttore& perVarianze, bool conMedie, bool conVarianze,
+                         std::vector<float>& m, std::vector<float>& v, Avanzamento& avanzamento) {
   if (!conMedie && !conVarianze) return;
   avanzamento.totale += static_cast<double>(u.comb);
   Enumerazione e = apriEnumerazione<Stretto>(u.pop.data(), u.m, u.n, conRipetizione);
@@ -95,10 +99,11 @@ void secondaPassata(const Urna& u, bool conRipetizione, Costruttore& perMedie,
   }
 }
 
+// The table of the count, or of the builder that took over from it.
 template <class Tavola>
-void tabellaDi(Conteggio& conteggio, Tavola& tavola, Tabella& tabella) {
+void chiudiTabella(Conteggio& conteggio, Tavola& tavola, Tabella& tabella) {
   if (conteggio.valido) {
-    righe(conteggio, tabella);
+    chiudi(conteggio, tabella);
   } else {
     chiudi(tavola, tabella);
   }
@@ -128,10 +133,10 @@ void grande(Console& console, Urna& u, bool conRipetizione) {
       avanza(avanzamento, static_cast<double>(k));
     }
   }
-  secondaPassata<Stretto>(u, conRipetizione, perMedie, perVarianze, !medie.valido,
-                          conRipetizione && !varianze.valido, m, v, avanzamento);
-  tabellaDi(medie, perMedie, u.matrix);
-  if (conRipetizione) tabellaDi(varianze, perVarianze, u.matrix2);
+  secondaEnumerazione<Stretto>(u, conRipetizione, perMedie, perVarianze, !medie.valido,
+                               conRipetizione && !varianze.valido, m, v, avanzamento);
+  chiudiTabella(medie, perMedie, u.matrix);
+  if (conRipetizione) chiudiTabella(varianze, perVarianze, u.matrix2);
   console.progressDone();
 }
 
@@ -151,16 +156,17 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
   if (count > kLimite) return false;
   u.comb = static_cast<int32_t>(count);
   if (count <= kPiccolo) {
-    elenco(u, conRipetizione);
+    riempiListe(u, conRipetizione);
     u.MdM = mediaStretta(u.medie.data(), u.comb);
     u.VdM = scartoStretto(u.medie.data(), u.comb, u.MdM);
+    int32_t num = 0;  // MF's row count, each table's size
     if (conRipetizione) {
       u.MdS = mediaStretta(u.var.data(), u.comb);
-      MF(u.comb, u.matrix2, u.var.data(), u.num2);
-      ordinaMat(u.matrix2, u.num2);
+      MF(u.comb, u.matrix2, u.var.data(), num);
+      ordinaMat(u.matrix2, num);
     }
-    MF(u.comb, u.matrix, u.medie.data(), u.num);
-    ordinaMat(u.matrix, u.num);
+    MF(u.comb, u.matrix, u.medie.data(), num);
+    ordinaMat(u.matrix, num);
     return true;
   }
   u.medie.clear();
@@ -170,13 +176,9 @@ bool calcola(Console& console, Urna& u, bool conRipetizione) {
   } else {
     grande<Controllato>(console, u, conRipetizione);
   }
-  u.num = static_cast<int32_t>(u.matrix.size());
-  u.MdM = mediaPesata(u.matrix, u.num, u.comb);
-  u.VdM = scartoPesato(u.matrix, u.num, u.comb, u.MdM);
-  if (conRipetizione) {
-    u.num2 = static_cast<int32_t>(u.matrix2.size());
-    u.MdS = mediaPesata(u.matrix2, u.num2, u.comb);
-  }
+  u.MdM = mediaPesata(u.matrix, u.num(), u.comb);
+  u.VdM = scartoPesato(u.matrix, u.num(), u.comb, u.MdM);
+  if (conRipetizione) u.MdS = mediaPesata(u.matrix2, u.num2(), u.comb);
   return true;
 }
 
@@ -199,7 +201,7 @@ bool calcolaEScrivi(Console& console, Urna& urna, bool conRipetizione) {
     return false;
   }
   scriviBlocco(console, urna, conRipetizione);
-  stampaTabella(console, "\n\n\tTabella medie", "Xm", urna.matrix, urna.num);
+  stampaTabella(console, "\n\n\tTabella medie", "Xm", urna.matrix, urna.num());
   return true;
 }
 
@@ -211,12 +213,11 @@ void bernoulli(Console& console, Urna& urna, ResultsSink* results) {
   if (!campioni::calcolaEScrivi(console, urna, true)) return;
   console.write("\n\nPremi un pulsante per visualizzare le varianze con le relative frequenze\n");
   waitKey(console);
-  campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2);
+  campioni::stampaTabella(console, "\n\n\tTabella variaze", "Var", urna.matrix2, urna.num2());
   if (results != nullptr) campioni::registraCampionamento(*results, urna, true);
   // Only the means table is wanted from here on (by the graph): the next choice starts with
   // the variances' storage given back.
   Tabella().swap(urna.matrix2);
-  urna.num2 = 0;
   urna.ins = 2;
   waitKey(console);
   waitKey(console);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "urna/chiavi.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/chiavi.hpp"
 #include "urna/urna.hpp"
 
 namespace campioni {

@@ -78,8 +78,7 @@ void grafico(DrawingConsole& console, Urna& urna, const ScreenOpener& openScreen
   int16_t dg = 0;
   int16_t mg = 0;
   screen->initgraph(dg, mg);
-  // The count never runs past the rows there are.
-  const int32_t num = std::clamp<int32_t>(urna.num, 0, static_cast<int32_t>(urna.matrix.size()));
+  const int32_t num = urna.num();
   if (num > 0 && urna.matrix[0][0] < 0) axx = 0;
   putassi(*screen, axx);
   const int maxx = screen->getmaxx();

@@ -181,8 +181,8 @@ void registraPopolazione(ResultsSink& results, const Urna& u) {
 void registraCampionamento(ResultsSink& results, const Urna& u, bool conRipetizione) {
   const int32_t elencati = u.comb <= kCampioniElencati ? u.comb : kCampioniInParte;
   statistiche(results, u, conRipetizione, elencati);
-  tabella(results, nome("medie", conRipetizione), u.matrix, u.num, u.comb);
-  if (conRipetizione) tabella(results, "varianze-con-ripetizione.csv", u.matrix2, u.num2, u.comb);
+  tabella(results, nome("medie", conRipetizione), u.matrix, u.num(), u.comb);
+  if (conRipetizione) tabella(results, "varianze-con-ripetizione.csv", u.matrix2, u.num2(), u.comb);
   campioniElencati(results, u, conRipetizione, elencati);
   results.choiceDone();
 }

@@ -11,6 +11,7 @@
 #include "common/console/drawing_console.hpp"
 #include "common/results/results_sink.hpp"
 #include "urna/graphics/screen.hpp"
+#include "urna/tabelle/frequenze.hpp"
 
 // All data of one run of the program, alive from start to end.
 struct Urna {
@@ -35,10 +36,11 @@ struct Urna {
 
   // Frequency tables: rows of (value, frequency), distinct values in ascending order.
   // They grow with the number of samples, which may go far beyond 900.
-  std::vector<std::array<float, 2>> matrix;   // the sample means
-  int32_t num = 0;                            // rows of matrix in use
-  std::vector<std::array<float, 2>> matrix2;  // the sample variances
-  int32_t num2 = 0;                           // rows of matrix2 in use
+  // Every row of a table is in use: its row count is its size, never held apart.
+  Tabella matrix;                                                      // the sample means
+  Tabella matrix2;                                                     // the sample variances
+  int32_t num() const { return static_cast<int32_t>(matrix.size()); }  // rows of matrix
+  int32_t num2() const { return static_cast<int32_t>(matrix2.size()); }
 };
 
 // The menu loop until the user leaves or the input ends (output that cannot be written
@@ -75,13 +77,6 @@ void funz(float* vet, const float* pop, int16_t n, float& media, int16_t N);
 void assegnaValB(float* vet, int16_t pos, const float* pop, int16_t N, int16_t fine);
 // funzB is funz for sampling "in Blocco", without replacement.
 void funzB(float* vet, const float* pop, int16_t n, float& media, int16_t N);
-
-// The frequency tables: MF counts the distinct values of a list (rows in order of first
-// occurrence), ordinaMat sorts the rows by value.
-using Tabella = std::vector<std::array<float, 2>>;
-// MF: the "Matrice delle Frequenze", the (value, frequency) table of a list.
-void MF(int32_t comb, Tabella& matrix, const float* medie, int32_t& num);
-void ordinaMat(Tabella& pop, int32_t m);
 
 // Choice 4: the distribution of the sample means on the screen that the opener gives.
 void grafico(DrawingConsole& console, Urna& urna, const ScreenOpener& openScreen);

@@ -271,7 +271,6 @@ TEST_P(GraficoPoints, LandOnTheirPixels) {
 Urna rowsOfValues(std::vector<float> values, std::vector<float> frequencies) {
   Urna urna;
   for (size_t k = 0; k < values.size(); ++k) urna.matrix.push_back({values[k], frequencies[k]});
-  urna.num = static_cast<int32_t>(values.size());
   urna.ins = 2;
   return urna;
 }
@@ -424,7 +423,7 @@ TEST(Grafico, OpensDrawsWaitsForOneKeyThenCloses) {
   // Nothing changes, and the graph can be shown again.
   const Urna before = pictures::fourValuesThreeDraws();
   EXPECT_EQ(urna.matrix, before.matrix);
-  EXPECT_EQ(urna.num, before.num);
+  EXPECT_EQ(urna.num(), before.num());
   EXPECT_EQ(urna.ins, 2);
   const Canvas first = record.canvas;
   grafico(console, urna, recorder(record));

@@ -88,7 +88,6 @@ inline Urna fourValuesThreeDraws() {
   for (int k = 3; k <= 12; ++k) {
     urna.matrix.push_back({static_cast<float>(k / 3.0), frequency[k - 3]});
   }
-  urna.num = 10;
   urna.ins = 2;
   return urna;
 }
@@ -101,7 +100,6 @@ inline const std::vector<std::array<int, 2>> kFourValuesThreeDrawsPoints = {
 inline Urna tableOf(std::initializer_list<std::array<float, 2>> rowsOfTable) {
   Urna urna;
   urna.matrix.assign(rowsOfTable.begin(), rowsOfTable.end());
-  urna.num = static_cast<int32_t>(urna.matrix.size());
   urna.ins = 2;
   return urna;
 }

@@ -14,10 +14,10 @@
 #include "tests/support/case_names.hpp"
 #include "tests/support/no_screen.hpp"
 #include "tests/support/scripted_console.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/numero_campioni.hpp"
 #include "urna/statistiche.hpp"
+#include "urna/tabelle/frequenze.hpp"
 #include "urna/urna.hpp"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(Bernoulli, WholePopulationAsSampleSize) {
   ScriptedConsole console;
   ASSERT_TRUE(campioni::calcola(console, u, true));
   EXPECT_EQ(u.comb, 27);
-  EXPECT_EQ(u.num, 7);  // sums 3 ... 9
+  EXPECT_EQ(u.num(), 7);  // sums 3 ... 9
   EXPECT_EQ(u.matrix.front(), (std::array<float, 2>{1, 1}));
   EXPECT_EQ(u.matrix[3], (std::array<float, 2>{2, 7}));
 }
@@ -113,7 +113,7 @@ TEST(Bernoulli, FourValuesOfThreeGiveTheTenRowMeansTable) {
   const float freq[] = {1, 3, 6, 10, 12, 12, 10, 6, 3, 1};
   const char* printed[] = {"1",        "1.333333", "1.666667", "2",        "2.333333",
                            "2.666667", "3",        "3.333333", "3.666667", "4"};
-  ASSERT_EQ(u.num, 10);
+  ASSERT_EQ(u.num(), 10);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(formatFloat(u.matrix[i][0]), printed[i]);
@@ -164,7 +164,7 @@ TEST(Blocco, WholePopulationIsOneSample) {
   EXPECT_EQ(u.comb, 1);
   EXPECT_EQ(u.MdM, narrow(narrow(narrow(narrow(-1.5 + 0.0) + 0.25) + 2.0) + 7.0) / 4);
   EXPECT_EQ(u.VdM, 0.0f);
-  EXPECT_EQ(u.num, 1);
+  EXPECT_EQ(u.num(), 1);
 }
 
 TEST(Sampling, RunningTwiceAndAlternatingRecomputesTheSame) {
@@ -187,12 +187,12 @@ TEST(Blocco, LeavesTheVariancesOfAnEarlierChoiceTwo) {
   bernoulli(console, u);
   // Once printed, the variances table is given back; its list stays.
   EXPECT_EQ(u.matrix2.capacity(), 0u);
-  EXPECT_EQ(u.num2, 0);
+  EXPECT_EQ(u.num2(), 0);
   const std::vector<float> var = u.var;
   blocco(console, u);
   EXPECT_EQ(u.matrix2.capacity(), 0u);
   EXPECT_EQ(u.var, var);
-  EXPECT_EQ(u.num, 5);  // the block means table replaces the Bernoulli one
+  EXPECT_EQ(u.num(), 5);  // the block means table replaces the Bernoulli one
   EXPECT_EQ(u.ins, 2);
 }
 
@@ -303,7 +303,7 @@ Liste passoPasso(const Urna& u, bool withReplacement) {
   return out;
 }
 
-Tabella tabellaDi(const std::vector<float>& list) {
+Tabella tabellaMF(const std::vector<float>& list) {
   Tabella t;
   int32_t num = 0;
   MF(static_cast<int32_t>(list.size()), t, list.data(), num);
@@ -339,11 +339,11 @@ TEST_P(BeyondNineHundred, TablesEqualThoseOfTheStepByStepLists) {
   ScriptedConsole console;
   ASSERT_TRUE(campioni::calcola(console, u, c.withReplacement));
   EXPECT_EQ(u.comb, static_cast<int32_t>(liste.medie.size()));
-  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
-  EXPECT_EQ(u.num, static_cast<int32_t>(u.matrix.size()));
+  EXPECT_EQ(u.matrix, tabellaMF(liste.medie));
+  EXPECT_EQ(u.num(), static_cast<int32_t>(u.matrix.size()));
   if (c.withReplacement) {
-    EXPECT_EQ(u.matrix2, tabellaDi(liste.var));
-    EXPECT_EQ(u.num2, static_cast<int32_t>(u.matrix2.size()));
+    EXPECT_EQ(u.matrix2, tabellaMF(liste.var));
+    EXPECT_EQ(u.num2(), static_cast<int32_t>(u.matrix2.size()));
   }
 }
 
@@ -378,10 +378,10 @@ TEST(Sampling, InfiniteMeansOfAHugePopulationAreOneRow) {
   const Liste liste = passoPasso(u, false);
   ScriptedConsole console;
   ASSERT_TRUE(campioni::calcola(console, u, false));
-  ASSERT_GT(u.num, 1 << 18);
+  ASSERT_GT(u.num(), 1 << 18);
   EXPECT_EQ(u.matrix.back()[0], std::numeric_limits<float>::infinity());
   EXPECT_GT(u.matrix.back()[1], 1.0f);
-  EXPECT_EQ(u.matrix, tabellaDi(liste.medie));
+  EXPECT_EQ(u.matrix, tabellaMF(liste.medie));
 }
 
 TEST(Sampling, ListsAreHeldUpToNineHundredSamples) {

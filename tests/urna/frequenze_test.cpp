@@ -1,6 +1,6 @@
 // The frequency tables: MF and ordinaMat on tricky lists, the fast builders against them,
 // and the printing of the rows.
-#include "urna/frequenze.hpp"
+#include "urna/tabelle/frequenze.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,18 @@
 #include "tests/support/case_names.hpp"
 #include "tests/support/scripted_console.hpp"
 #include "urna/campionamento.hpp"
-#include "urna/conteggi.hpp"
 #include "urna/enumeratori.hpp"
 #include "urna/statistiche.hpp"
-#include "urna/urna.hpp"
+#include "urna/tabelle/conteggio.hpp"
+#include "urna/tabelle/costruttore.hpp"
+#include "urna/tabelle/elenco.hpp"
+#include "urna/tabelle/stampa.hpp"
 
 namespace {
 
 using Row = std::array<float, 2>;
 
-Tabella tabella(const std::vector<float>& list, bool sorted = true) {
+Tabella tabellaMF(const std::vector<float>& list, bool sorted = true) {
   Tabella t{{99, 99}};  // a stale row of an earlier run
   int32_t num = -1;
   MF(static_cast<int32_t>(list.size()), t, list.data(), num);
@@ -56,8 +58,8 @@ class Tables : public testing::TestWithParam<TableCase> {};
 
 TEST_P(Tables, MFThenOrdinaMat) {
   const TableCase& c = GetParam();
-  EXPECT_EQ(bits(tabella(c.list, false)), bits(c.unsorted));
-  EXPECT_EQ(bits(tabella(c.list)), bits(c.sorted));
+  EXPECT_EQ(bits(tabellaMF(c.list, false)), bits(c.unsorted));
+  EXPECT_EQ(bits(tabellaMF(c.list)), bits(c.sorted));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,8 +111,8 @@ std::vector<float> listaDifficile(size_t size, uint32_t distinct, unsigned seed)
 }
 
 // The second pass of a builder that has one.
-void secondaPassata(campioni::Elenco&, const std::vector<float>&, size_t) {}
-void secondaPassata(campioni::Costruttore& c, const std::vector<float>& list, size_t pezzo) {
+void distribuisciLista(campioni::Elenco&, const std::vector<float>&, size_t) {}
+void distribuisciLista(campioni::Costruttore& c, const std::vector<float>& list, size_t pezzo) {
   for (size_t at = 0; at < list.size(); at += pezzo) {
     campioni::distribuisci(c, list.data() + at, std::min(pezzo, list.size() - at));
   }
@@ -123,7 +125,7 @@ Tabella costruita(const std::vector<float>& list, size_t pezzo) {
   for (size_t at = 0; at < list.size(); at += pezzo) {
     campioni::prendi(c, list.data() + at, std::min(pezzo, list.size() - at));
   }
-  secondaPassata(c, list, pezzo);
+  distribuisciLista(c, list, pezzo);
   Tabella t{{99, 99}};  // a stale table of an earlier run
   campioni::chiudi(c, t);
   return t;
@@ -140,14 +142,14 @@ TEST(Frequenze, CountingAndBuilderGiveTheTableOfMF) {
     for (const unsigned seed : {1u, 2u}) {
       SCOPED_TRACE(testing::Message() << c.size << " " << c.distinct << " " << seed);
       const std::vector<float> list = listaDifficile(c.size, c.distinct, seed);
-      const Tabella expected = tabella(list);
+      const Tabella expected = tabellaMF(list);
 
       campioni::Conteggio conteggio = campioni::apriConteggio(size_t{1} << 18);
       const size_t third = list.size() / 3;
       ASSERT_TRUE(campioni::conta(conteggio, list.data(), third));
       ASSERT_TRUE(campioni::conta(conteggio, list.data() + third, list.size() - third));
       Tabella counted;
-      campioni::righe(conteggio, counted);
+      campioni::chiudi(conteggio, counted);
       EXPECT_EQ(bits(counted), bits(expected));
 
       EXPECT_EQ(bits(costruita<campioni::Elenco>(list, 1000)), bits(expected));
@@ -198,7 +200,7 @@ class Builder : public testing::TestWithParam<BuilderCase> {};
 // bit.
 TEST_P(Builder, GivesTheTableOfMFForAnyPieces) {
   const std::vector<float>& list = GetParam().list;
-  const auto expected = bits(tabella(list));
+  const auto expected = bits(tabellaMF(list));
   for (const size_t pezzo : {size_t{1}, size_t{5}, list.size()}) {
     SCOPED_TRACE(testing::Message() << "pezzo " << pezzo);
     EXPECT_EQ(bits(costruita<campioni::Elenco>(list, pezzo)), expected);
@@ -246,7 +248,7 @@ Tabella dopoIlConteggio(const std::vector<float>& list) {
     }
   }
   EXPECT_FALSE(conteggio.valido);
-  secondaPassata(c, list, pezzo);
+  distribuisciLista(c, list, pezzo);
   Tabella t;
   campioni::chiudi(c, t);
   return t;
@@ -257,7 +259,7 @@ TEST(Frequenze, BuildersTakeOverACountThatGaveUp) {
   list[3] = -0.0f;
   list[4000] = 0.0f;
   list[4001] = list[10];  // counted twice: once in the count, once after it
-  const auto expected = bits(tabella(list));
+  const auto expected = bits(tabellaMF(list));
   EXPECT_EQ(bits(dopoIlConteggio<campioni::Elenco>(list)), expected);
   EXPECT_EQ(bits(dopoIlConteggio<campioni::Costruttore>(list)), expected);
 }

@@ -1,6 +1,6 @@
 // The exact sample counts: N^n and C(N, n), given up as soon as they pass the limit, so that
 // no product ever leaves 64 bits.
-#include "urna/conteggi.hpp"
+#include "urna/numero_campioni.hpp"
 
 #include <algorithm>
 

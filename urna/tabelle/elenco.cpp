@@ -1,28 +1,29 @@
 // The table of a list short enough to hold whole: its values as keys, radix-sorted, then
 // reduced to rows.
+#include "urna/tabelle/elenco.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "urna/costruzione.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
 namespace {
 
-// The S float bits of `a` turned into keys and sorted, with `b` as scratch: three passes
-// of 11, 11 and 10 bits, least significant first, each skipped where all keys share its
-// digit. Each digit's keys gather in lines of their own and go out 64 at a time: 2048
-// places written key by key would miss the cache and the page translations. Gives
-// whichever of the two holds the sorted keys.
-uint32_t* ordina(uint32_t* a, uint32_t* b, size_t S) {
+// The S keys of `a` sorted, with `b` as scratch: three passes of 11, 11 and 10 bits, least
+// significant first, each skipped where all keys share its digit. Each digit's keys gather
+// in lines of their own and go out 64 at a time: 2048 places written key by key would miss
+// the cache and the page translations. Gives whichever of the two holds the sorted keys.
+uint32_t* ordinaChiavi(uint32_t* a, uint32_t* b, size_t S) {
   constexpr int kBit = 11;
   constexpr uint32_t kCifre = uint32_t{1} << kBit;
   constexpr uint32_t kLinea = 64;
   std::vector<uint32_t> conta(3 * kCifre, 0);
   for (size_t i = 0; i < S; ++i) {
-    const uint32_t k = chiave(floatOf(a[i]));
-    a[i] = k;
+    const uint32_t k = a[i];
     ++conta[k & (kCifre - 1)];
     ++conta[kCifre + ((k >> kBit) & (kCifre - 1))];
     ++conta[2 * kCifre + (k >> (2 * kBit))];
@@ -102,17 +103,17 @@ void spazio(Elenco& e, size_t n) {
 
 void prendi(Elenco& e, const float* v, size_t len) {
   if (e.valori + len > e.posti) spazio(e, std::max(2 * e.posti, e.valori + len));
-  std::transform(v, v + len, e.lista.get() + e.valori, [](float x) { return bitsOf(x); });
+  std::transform(v, v + len, e.lista.get() + e.valori, [](float x) { return chiave(x); });
   e.valori += len;
-  nota(e.zero, e.zeroPrimo, v, len);
+  nota(e.zero, v, len);
 }
 
 void prendi(Elenco& e, const Conteggio& conteggio) {
-  // The count's first zero first: the count keeps its values without their signs.
-  if (conteggio.zero) nota(e.zero, e.zeroPrimo, &conteggio.zeroPrimo, 1);
+  // The count's first zero first: its keys hold no sign.
+  nota(e.zero, conteggio.zero);
   spazio(e, std::max(conteggio.totale, e.valori + conteggio.visti));
-  perValori(conteggio, [&e](float x, uint32_t f) {
-    std::fill_n(e.lista.get() + e.valori, f, bitsOf(x));
+  perChiavi(conteggio, [&e](uint32_t key, uint32_t f) {
+    std::fill_n(e.lista.get() + e.valori, f, key);
     e.valori += f;
   });
 }
@@ -122,11 +123,11 @@ void chiudi(Elenco& e, Tabella& rows) {
   rows.clear();
   if (S == 0) return;
   const std::unique_ptr<uint32_t[]> appoggio = nuoveChiavi(S);
-  uint32_t* k = ordina(e.lista.get(), appoggio.get(), S);
+  uint32_t* k = ordinaChiavi(e.lista.get(), appoggio.get(), S);
   uint32_t* f = k == appoggio.get() ? e.lista.get() : appoggio.get();
   const size_t righe = corse(k, f, S);
   riserva(rows, righe);
-  for (size_t r = 0; r < righe; ++r) rows.push_back(rigaDi(e.zeroPrimo, k[r], f[r]));
+  for (size_t r = 0; r < righe; ++r) rows.push_back(rigaDi(e.zero, k[r], f[r]));
   e = Elenco();
 }
 

@@ -1,11 +1,11 @@
 // The count on the fly of a list's distinct values in a flat open-addressing table, given up
 // as soon as the values are too many for it.
+#include "urna/tabelle/conteggio.hpp"
+
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
-#include "urna/chiavi.hpp"
-#include "urna/frequenze.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
@@ -23,13 +23,13 @@ bool cresci(Conteggio& c) {
   // Four times larger, but never beyond the capacity, which is then reached exactly.
   const size_t size = std::min(c.slot.size() * 4, c.maxSlot);
   if (size == c.slot.size()) return false;
-  std::vector<uint64_t> nuovo(size, 0);
+  std::vector<uint64_t> nuovo(size, kVuoto);
   const int shift = 32 - std::countr_zero(size);
   const size_t mask = size - 1;
   for (const uint64_t s : c.slot) {
-    if (s == 0) continue;
+    if (s == kVuoto) continue;
     size_t h = hashDi(static_cast<uint32_t>(s), shift);
-    while (nuovo[h] != 0) h = (h + 1) & mask;
+    while (nuovo[h] != kVuoto) h = (h + 1) & mask;
     nuovo[h] = s;
   }
   c.slot.swap(nuovo);
@@ -45,19 +45,17 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   int shift = 32 - std::countr_zero(c.slot.size());
   uint64_t* slot = c.slot.data();
   for (size_t i = 0; i < len; ++i) {
-    const uint32_t key = canonico(v[i]);
-    if (key == 0 && !c.zero) {
-      c.zero = true;
-      c.zeroPrimo = v[i];
-    }
+    const uint32_t key = chiave(v[i]);
     size_t h = hashDi(key, shift);
     for (;;) {
       const uint64_t s = slot[h];
-      if (static_cast<uint32_t>(s) == key && s != 0) {
+      if (static_cast<uint32_t>(s) == key) {
         slot[h] = s + kUno;
         break;
       }
-      if (s == 0) {
+      if (s == kVuoto) {
+        // A value's first occurrence makes its slot: a zero's is the first zero met.
+        if (key == kChiaveZero) nota(c.zero, v[i]);
         slot[h] = key | kUno;
         if (++c.usati * 2 > c.slot.size()) {
           if (!cresci(c)) {
@@ -88,12 +86,10 @@ bool conta(Conteggio& c, const float* v, size_t len) {
   return true;
 }
 
-void righe(const Conteggio& c, Tabella& rows) {
+void chiudi(const Conteggio& c, Tabella& rows) {
   rows.clear();
   rows.reserve(c.usati);
-  perValori(c, [&c, &rows](float x, uint32_t f) {
-    rows.push_back({x == 0 ? c.zeroPrimo : x, static_cast<float>(f)});
-  });
+  perChiavi(c, [&c, &rows](uint32_t key, uint32_t f) { rows.push_back(rigaDi(c.zero, key, f)); });
   std::sort(rows.begin(), rows.end(), minoreValore);
 }
 

@@ -1,10 +1,12 @@
 // The table built by key prefixes in two passes, for long lists with far more values than
 // rows: each value's low half kept in its prefix's group, and each group counted on its own.
+#include "urna/tabelle/costruttore.hpp"
+
 #include <algorithm>
 #include <cstring>
 
-#include "urna/costruzione.hpp"
 #include "urna/memoria.hpp"
+#include "urna/tabelle/righe.hpp"
 
 namespace campioni {
 
@@ -14,6 +16,9 @@ constexpr size_t kPrefissi = size_t{1} << 16;
 constexpr size_t kBytePezzo = size_t{1} << 18;  // 256 KiB
 constexpr size_t kRestiPezzo = kBytePezzo / sizeof(uint16_t);
 constexpr size_t kRighePezzo = kBytePezzo / sizeof(Riga);
+// Rows are written into the pieces as they are copied out of them, two floats each: 2^15 rows
+// to a piece.
+static_assert(sizeof(Riga) == 2 * sizeof(float));
 // From this many values on, a group is counted in a table of every low half, whose scan
 // then costs less than sorting them.
 constexpr uint32_t kDenso = 1024;
@@ -46,7 +51,7 @@ void scrivi(Uscita& out, const Costruttore& c, uint32_t key, uint32_t frequenza)
     out.riga = static_cast<Riga*>(out.pezzi.back().get());
     out.fine = out.riga + kRighePezzo;
   }
-  *out.riga++ = rigaDi(c.zeroPrimo, key, frequenza);
+  *out.riga++ = rigaDi(c.zero, key, frequenza);
   ++out.righe;
 }
 
@@ -78,7 +83,7 @@ void gruppoDenso(Uscita& out, const Costruttore& c, uint32_t prefisso, size_t a,
     if (out.fine - out.riga >= 16) {
       Riga* w = out.riga;
       for (uint32_t t = 0; t < 16; ++t) {
-        *w = rigaDi(c.zeroPrimo, base | t, conta[s0 + t]);
+        *w = rigaDi(c.zero, base | t, conta[s0 + t]);
         w += conta[s0 + t] != 0;
         conta[s0 + t] = 0;
       }
@@ -124,13 +129,13 @@ void prendi(Costruttore& c, const float* v, size_t len) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
   uint32_t* gruppi = c.gruppi.data();
   for (size_t i = 0; i < len; ++i) ++gruppi[chiave(v[i]) >> 16];
-  nota(c.zero, c.zeroPrimo, v, len);
+  nota(c.zero, v, len);
 }
 
 void prendi(Costruttore& c, const Conteggio& conteggio) {
   if (c.gruppi.empty()) c.gruppi.assign(kPrefissi, 0);
-  perValori(conteggio, [&c](float x, uint32_t f) { c.gruppi[chiave(x) >> 16] += f; });
-  if (conteggio.zero) nota(c.zero, c.zeroPrimo, &conteggio.zeroPrimo, 1);
+  perChiavi(conteggio, [&c](uint32_t key, uint32_t f) { c.gruppi[key >> 16] += f; });
+  nota(c.zero, conteggio.zero);
 }
 
 void distribuisci(Costruttore& c, const float* v, size_t len) {

@@ -5,15 +5,6 @@
 // largest frequency), and exported as SVG or as a PNG of at least 1600 pixels.
 import { SvgChart, svgAxes, ticks } from './risultati-svg.js';
 
-// Colours on the screen come from the view's style; a file exported is black on white.
-const SCREEN = {
-  background: 'var(--grafico-fondo)', ink: 'var(--grafico-testo)', grid: 'var(--grafico-griglia)',
-  mark: 'var(--grafico-punto)', curve: 'var(--grafico-curva)', chosen: 'var(--grafico-scelto)',
-};
-const PAPER = {
-  background: '#ffffff', ink: '#000000', grid: '#c8c8c8', mark: '#1f4fa0', curve: '#b02020',
-  chosen: '#d07000',
-};
 
 // The indices of the points to draw: all, or per pixel column the one of largest frequency
 // (xs ascending, so a column's points are neighbours).
@@ -40,8 +31,7 @@ export class PointChart extends SvgChart {
   // the point's description; curve: null or { label, at(x) } (a function of x, in the y axis's
   // units), shown when `showCurve`; onChoose(i): a tap or Enter on a point.
   constructor({ title, xLabel, yLabel, xs, ys, texts, curve = null, onChoose = null }) {
-    super({ title, keys: 'Frecce sinistra e destra: un punto alla volta; Invio: i campioni di quel punto.',
-      screen: SCREEN, paper: PAPER });
+    super({ title, keys: 'Frecce sinistra e destra: un punto alla volta; Invio: i campioni di quel punto.' });
     Object.assign(this, { xLabel, yLabel, xs, ys, texts, curve, onChoose });
     this.showCurve = false;
     this.current = -1; // the point under the pointer or the keys

@@ -2,16 +2,8 @@
 // numbered axes, drawn as SVG at the box's size and exported as SVG or as a PNG of at least
 // 1600 pixels. The arrow keys step through the marked items and a screen reader hears each;
 // a pointer shows the nearest. Every text and every number comes from the program's files.
-import { SvgChart, escape, svgAxes, ticks } from './risultati-svg.js';
+import { SCREEN, SvgChart, escape, svgAxes, ticks } from './risultati-svg.js';
 
-const SCREEN = {
-  background: 'var(--grafico-fondo)', ink: 'var(--grafico-testo)', grid: 'var(--grafico-griglia)',
-  mark: 'var(--grafico-punto)', line: 'var(--grafico-curva)', chosen: 'var(--grafico-scelto)',
-};
-const PAPER = {
-  background: '#ffffff', ink: '#000000', grid: '#c8c8c8', mark: '#1f4fa0', line: '#b02020',
-  chosen: '#d07000',
-};
 // Lines of the alternatives told apart by their dashes as well as their labels (print, no colour).
 const DASHES = ['', '8 4', '2 4', '12 4 2 4', '4 4'];
 
@@ -21,7 +13,7 @@ export class SceltaChart extends SvgChart {
   // (the change points); items: [{ x, y, text }] the keys and the pointer visit; chosen: the
   // index of the point ringed as chosen, or -1; xRange / yRange: fixed ranges, else the data's.
   constructor(options) {
-    super({ title: options.title, keys: 'Frecce: un elemento alla volta.', screen: SCREEN, paper: PAPER });
+    super({ title: options.title, keys: 'Frecce: un elemento alla volta.' });
     Object.assign(this, { points: [], lines: [], marks: [], items: [], chosen: -1 }, options);
     this.current = -1;
   }
@@ -60,7 +52,7 @@ export class SceltaChart extends SvgChart {
     this.lines.forEach((l, i) => {
       if (!finite(l.x1, l.y1, l.x2, l.y2)) return;
       const dash = l.bound ? '6 4' : DASHES[i % DASHES.length];
-      const colour = l.bound ? palette.line : palette.mark;
+      const colour = l.bound ? palette.curve : palette.mark;
       add(`<line class="${l.bound ? 'limite' : 'retta'}" x1="${toX(l.x1).toFixed(1)}" y1="${toY(l.y1).toFixed(1)}" ` +
         `x2="${toX(l.x2).toFixed(1)}" y2="${toY(l.y2).toFixed(1)}" style="stroke:${colour}" stroke-width="${l.bound ? 2 : 2.5}"` +
         `${dash ? ` stroke-dasharray="${dash}"` : ''}/>`);
@@ -68,7 +60,7 @@ export class SceltaChart extends SvgChart {
         const end = l.labelAt ?? 1;
         const lx = l.x1 + (l.x2 - l.x1) * end;
         const ly = l.y1 + (l.y2 - l.y1) * end;
-        add(`<text class="etichetta" x="${(toX(lx) - font * 0.4).toFixed(1)}" y="${(toY(ly) - font * 0.5).toFixed(1)}" text-anchor="end" style="fill:${l.bound ? palette.line : palette.ink}">${escape(l.label)}</text>`);
+        add(`<text class="etichetta" x="${(toX(lx) - font * 0.4).toFixed(1)}" y="${(toY(ly) - font * 0.5).toFixed(1)}" text-anchor="end" style="fill:${l.bound ? palette.curve : palette.ink}">${escape(l.label)}</text>`);
       }
     });
     for (const m of this.marks) {

@@ -8,6 +8,17 @@ const SVG = 'http://www.w3.org/2000/svg';
 const PAPER_WIDTH = 1000;
 const PAPER_HEIGHT = 625;
 
+// The charts' colours: on the screen from the view's style, in a file exported black on white.
+// `curve` draws the lines over the marks (urna's normal curve, scelta's straight lines).
+export const SCREEN = {
+  background: 'var(--grafico-fondo)', ink: 'var(--grafico-testo)', grid: 'var(--grafico-griglia)',
+  mark: 'var(--grafico-punto)', curve: 'var(--grafico-curva)', chosen: 'var(--grafico-scelto)',
+};
+const PAPER = {
+  background: '#ffffff', ink: '#000000', grid: '#c8c8c8', mark: '#1f4fa0', curve: '#b02020',
+  chosen: '#d07000',
+};
+
 export const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
 // Round steps for about `wanted` ticks over [low, high]: 1, 2 or 5 times a power of ten.
@@ -62,10 +73,10 @@ export function svgAxes(add, { width, height, font, heading, palette, plot, toX,
 
 export class SvgChart {
   // title: the chart's name (its caption, its SVG's title); keys: what the keys do, for the
-  // screen reader; screen, paper: the palettes on the screen and in a file.
-  constructor({ title, keys, screen, paper }) {
+  // screen reader.
+  constructor({ title, keys }) {
     this.title = title;
-    this.palettes = { screen, paper };
+    this.palettes = { screen: SCREEN, paper: PAPER };
     this.element = document.createElement('figure');
     this.element.className = 'grafico';
     this.box = document.createElement('div');

@@ -6,7 +6,7 @@
   'use strict';
 
   // Int32 slots ahead of the ring.
-  const WRITTEN = 0;  // bytes ever written (the page); the worker waits on this slot
+  const WRITTEN = 0;  // bytes ever written (the page)
   const READ = 1;     // bytes ever read (the worker)
   const CLOSED = 2;   // 1 once the page has closed the program's input
   const KEY_MODE = 3; // 1 while the program waits for a single key
@@ -15,6 +15,7 @@
   const SENT = 6;     // output bytes the worker has posted
   const SHOWN = 7;    // of those, the bytes the terminal has drawn; the worker waits on this slot
   const WAITING = 8;  // 1 while the worker waits for input with no time limit
+  const CHANGED = 9;  // moved on by every write and by the close: the worker waits on this slot
   const SLOTS = 10;
   const RING = 1 << 16;
   const MASK = RING - 1;
@@ -54,13 +55,20 @@
       }
       for (let i = 0; i < bytes.length; ++i) this.ring[(written + i) & MASK] = bytes[i];
       Atomics.store(this.slots, WRITTEN, written + bytes.length);
-      Atomics.notify(this.slots, WRITTEN);
+      this.#changed();
       return true;
     }
 
     close() {
       Atomics.store(this.slots, CLOSED, 1);
-      Atomics.notify(this.slots, WRITTEN);
+      this.#changed();
+    }
+
+    // What the worker waits on moves on, so that a write or the close that comes after its last
+    // look and before its wait is not missed: the wait then returns at once.
+    #changed() {
+      Atomics.add(this.slots, CHANGED, 1);
+      Atomics.notify(this.slots, CHANGED);
     }
 
     resize(columns, rows) {
@@ -96,6 +104,7 @@
     read(buffer, milliseconds) {
       const deadline = milliseconds < 0 ? Infinity : Date.now() + milliseconds;
       for (;;) {
+        const changes = Atomics.load(this.slots, CHANGED);
         const written = Atomics.load(this.slots, WRITTEN);
         const read = Atomics.load(this.slots, READ);
         if (written !== read) {
@@ -111,7 +120,7 @@
           Atomics.store(this.slots, WAITING, 1);
           this.waits();
         }
-        Atomics.wait(this.slots, WRITTEN, written, left === Infinity ? undefined : left);
+        Atomics.wait(this.slots, CHANGED, changes, left === Infinity ? undefined : left);
         Atomics.store(this.slots, WAITING, 0);
       }
     }

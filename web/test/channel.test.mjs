@@ -65,6 +65,24 @@ test('OutputGoesOnWhileTheTerminalKeepsUpAcrossTheWrap', () => {
   assert.equal(channel.sent(1), false); // too far ahead: waits, and ends when closed
 });
 
+// The page closes the input just as the worker is about to wait, after its last look at the
+// memory: the wait must not miss it. The worker's `waits` is called in that very gap, so here it
+// closes; a read that missed the close would wait for ever.
+test('ACloseJustBeforeTheWaitEndsIt', () => {
+  const page = InputChannel.create(80, 25);
+  const worker = new InputChannel(page.memory, () => page.close());
+  assert.equal(worker.read(new Uint8Array(8), -1), -1);
+});
+
+// The same for a write: the read gets the byte.
+test('AWriteJustBeforeTheWaitIsRead', () => {
+  const page = InputChannel.create(80, 25);
+  const worker = new InputChannel(page.memory, () => page.write(new Uint8Array([5])));
+  const buffer = new Uint8Array(8);
+  assert.equal(worker.read(buffer, -1), 1);
+  assert.equal(buffer[0], 5);
+});
+
 // A worker thread over the channel's memory, as the page's worker: on each message it counts
 // `output` bytes as sent, then reads with the given time limit, and answers what it read; it
 // says 'waits' as it starts to wait with no time limit, as the page's worker tells the page.

@@ -76,9 +76,8 @@ function pieces(text) {
 
 // What the checks need of a browser: go to an address, reload, evaluate an expression in the
 // page (its value, as JSON gives it back), and type with the keyboard where the focus is.
-async function chromiumDriver(options = {}) {
-  const browser = await launchBrowser();
-  const page = await (await browser.newContext(options)).newPage();
+// `controlD` presses Control+D in the page's own library's way.
+function pageDriver(browser, page, controlD) {
   return {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
@@ -86,7 +85,7 @@ async function chromiumDriver(options = {}) {
     async type(text) {
       for (const piece of pieces(text)) {
         if (piece === '\r') await page.keyboard.press('Enter');
-        else if (piece === '\x04') await page.keyboard.press('Control+d');
+        else if (piece === '\x04') await controlD(page.keyboard);
         else await page.keyboard.type(piece);
       }
     },
@@ -94,30 +93,22 @@ async function chromiumDriver(options = {}) {
   };
 }
 
+async function chromiumDriver(options = {}) {
+  const browser = await launchBrowser();
+  const page = await (await browser.newContext(options)).newPage();
+  return pageDriver(browser, page, (keyboard) => keyboard.press('Control+d'));
+}
+
 async function firefoxDriver() {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath: firefox, headless: true,
   });
   const page = await browser.newPage();
-  return {
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    run: (expression) => page.evaluate(expression),
-    async type(text) {
-      for (const piece of pieces(text)) {
-        if (piece === '\r') {
-          await page.keyboard.press('Enter');
-        } else if (piece === '\x04') {
-          await page.keyboard.down('Control');
-          await page.keyboard.press('d');
-          await page.keyboard.up('Control');
-        } else {
-          await page.keyboard.type(piece);
-        }
-      }
-    },
-    close: () => browser.close(),
-  };
+  return pageDriver(browser, page, async (keyboard) => {
+    await keyboard.down('Control');
+    await keyboard.press('d');
+    await keyboard.up('Control');
+  });
 }
 
 // WebDriver's keys: Enter, Control, and the one that lets the modifiers go.

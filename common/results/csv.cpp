@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "common/text/decimal.hpp"
 
@@ -75,11 +76,11 @@ bool roundInPlace(char* digits, size_t count, char next, bool restBeyond) {
 
 // The first `count` digits of an exact expansion rounded half to even; true when the rounding
 // carried into a new leading digit.
-bool roundTo(const std::string& digits, size_t count, std::string& kept) {
+bool roundTo(std::string_view digits, size_t count, std::string& kept) {
   kept.assign(digits, 0, count);
   kept.resize(count, '0');
   if (digits.size() <= count) return false;
-  const bool restBeyond = digits.find_first_not_of('0', count + 1) != std::string::npos;
+  const bool restBeyond = digits.find_first_not_of('0', count + 1) != std::string_view::npos;
   return roundInPlace(kept.data(), count, digits[count], restBeyond);
 }
 
@@ -112,7 +113,8 @@ char* writeCsvDouble(char* out, double value) {
   const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
   const int exponent = binary - 53;
   // Subnormals have fewer bits: the mantissa holds them exactly all the same.
-  const std::string digits = exactDigits(mantissa, exponent);
+  char expansion[kExactDigits];
+  const std::string_view digits(expansion, exactDigits(mantissa, exponent, expansion));
   const long places = exponent >= 0 ? 0 : -exponent;
   const long first = static_cast<long>(digits.size()) - 1 - places;
   // The fewest significant digits that read back to the same double; 17 always do.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "common/text/float_parts.hpp"
 
@@ -53,10 +52,11 @@ uint64_t leading(const char* digits, size_t count) {
 }  // namespace
 
 // In base 10^9 limbs, least significant first, multiplied by a power of 2 or 5 at a time.
-std::string exactDigits(uint64_t mantissa, int exponent) {
+size_t exactDigits(uint64_t mantissa, int exponent, char* digits) {
   constexpr uint64_t kBase = 1000000000;
-  std::vector<uint64_t> limbs = {mantissa % kBase, (mantissa / kBase) % kBase,
-                                 mantissa / kBase / kBase};
+  uint64_t limbs[kExactDigits / 9] = {mantissa % kBase, (mantissa / kBase) % kBase,
+                                      mantissa / kBase / kBase};
+  size_t used = 3;
   const uint64_t prime = exponent >= 0 ? 2 : 5;
   for (int left = std::abs(exponent); left > 0;) {
     // At most 2^29 or 5^12 at a time, so that a limb times the factor fits in 64 bits.
@@ -64,27 +64,27 @@ std::string exactDigits(uint64_t mantissa, int exponent) {
     uint64_t factor = 1;
     for (int i = 0; i < step; ++i) factor *= prime;
     uint64_t carry = 0;
-    for (uint64_t& limb : limbs) {
-      const uint64_t product = limb * factor + carry;
-      limb = product % kBase;
+    for (size_t i = 0; i < used; ++i) {
+      const uint64_t product = limbs[i] * factor + carry;
+      limbs[i] = product % kBase;
       carry = product / kBase;
     }
-    for (; carry > 0; carry /= kBase) limbs.push_back(carry % kBase);
+    for (; carry > 0; carry /= kBase) limbs[used++] = carry % kBase;
     left -= step;
   }
-  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-  std::string digits;
-  for (size_t i = limbs.size(); i-- > 0;) {
+  while (used > 1 && limbs[used - 1] == 0) --used;
+  size_t count = 0;
+  for (size_t i = used; i-- > 0;) {
     char nine[9];
     uint64_t limb = limbs[i];
     for (int d = 8; d >= 0; --d, limb /= 10) nine[d] = static_cast<char>('0' + limb % 10);
     size_t from = 0;
-    if (i == limbs.size() - 1) {
+    if (i == used - 1) {
       while (from < 8 && nine[from] == '0') ++from;
     }
-    digits.append(nine + from, 9 - from);
+    count = static_cast<size_t>(std::copy(nine + from, nine + 9, digits + count) - digits);
   }
-  return digits;
+  return count;
 }
 
 char* writeWhole(char* out, uint64_t value) {
@@ -130,9 +130,8 @@ char* writeFloatExact(char* out, float value) {
     return out;
   }
   const int exponent = parts.exponent;
-  const std::string expansion = exactDigits(mantissa, exponent);
-  const char* const digits = expansion.data();
-  const auto count = static_cast<long>(expansion.size());
+  char digits[kExactDigits];
+  const auto count = static_cast<long>(exactDigits(mantissa, exponent, digits));
   const long places = exponent >= 0 ? 0 : -exponent;  // the value is digits / 10^places
   long e = count - 1 - places;
 

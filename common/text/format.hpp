@@ -22,5 +22,9 @@ std::string formatInt(int64_t value);
 char* writeWhole(char* out, uint64_t value);
 // The decimal digits of mantissa * 2^exponent (exponent >= 0) or of mantissa * 5^-exponent,
 // most significant first, without leading zeros: the exact expansion of a float's or a
-// double's value, which is the second divided by 10^-exponent.
-std::string exactDigits(uint64_t mantissa, int exponent);
+// double's value, which is the second divided by 10^-exponent. They are written at `digits`,
+// with room for kExactDigits (a double's, from its smallest value to its largest, has at most
+// 790); returns how many. Nothing is allocated: a float's exponent notation, row after row of
+// a table, goes through here.
+inline constexpr size_t kExactDigits = 810;
+size_t exactDigits(uint64_t mantissa, int exponent, char* digits);

@@ -51,7 +51,7 @@ const BEL = 0x07;
 
 // Reads the output byte by byte as the terminal would, and finds the stretches that may be
 // dropped: `skips` lists [from, to) ranges of offsets counted from the first byte.
-export class OutputScanner {
+class OutputScanner {
   constructor(lineFeeds) {
     this.lineFeeds = lineFeeds; // how many line feeds S must hold
     this.offset = 0;

@@ -30,6 +30,7 @@ function fieldNumber(text, from, to) {
     ++i;
   }
   let whole = 0;
+  let anyDigit = false; // a text with no digit ("-", ",", "e5") is numberOf's to read
   let digits = 0;
   let decimals = 0;
   let seenPoint = false;
@@ -38,6 +39,7 @@ function fieldNumber(text, from, to) {
     const c = text.charCodeAt(i);
     if (c >= ZERO && c <= ZERO + 9) {
       whole = whole * 10 + (c - ZERO);
+      anyDigit = true;
       if (whole !== 0) ++digits;
       if (seenPoint) ++decimals;
     } else if ((c === COMMA || c === POINT) && !seenPoint) {
@@ -59,7 +61,7 @@ function fieldNumber(text, from, to) {
       return numberOf(text.slice(from, to));
     }
   }
-  if (i === from || digits > 15) return numberOf(text.slice(from, to));
+  if (!anyDigit || digits > 15) return numberOf(text.slice(from, to));
   const scale = exponent - decimals;
   if (scale < -22 || scale > 22) return numberOf(text.slice(from, to));
   const value = scale < 0 ? whole / POWERS[-scale] : whole * POWERS[scale];

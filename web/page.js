@@ -87,6 +87,7 @@ let run = null; // the program running now: { program, worker, channel, tty, end
 const STATES = { running: 'calcolo', word: 'parola', key: 'tasto', ended: 'finito' };
 const terminalFrame = document.getElementById('terminale');
 
+// It looks only at the program running now, so an event of any program may call it.
 function showState() {
   let state = STATES.ended;
   if (run && !run.ended) {
@@ -132,18 +133,16 @@ function start(program) {
   const worker = new Worker('worker.js');
   const output = new OutputQueue(terminal, (count) => {
     channel.shown(count);
-    if (current === run) showState();
+    showState();
   });
   const current = { program, worker, channel, output, ended: false };
   // Without shared memory the worker says on the channel's own port when it waits.
-  channel.onchange = () => {
-    if (current === run) showState();
-  };
+  channel.onchange = showState;
   current.tty = new LineDiscipline({
     echo: (text) => output.echo(text),
     deliver: (bytes) => {
       channel.write(bytes);
-      if (current === run) showState();
+      showState();
     },
     interrupt: () => close(current),
     end: () => channel.close(),
@@ -185,7 +184,7 @@ function keepOtherPrograms(started) {
 function close(current) {
   if (current.ended) return;
   current.channel.close();
-  if (current === run) showState();
+  showState();
   setTimeout(() => ended(current), GRACE_MILLISECONDS);
 }
 
@@ -230,7 +229,7 @@ function receive(current, message) {
       ended(current);
       break;
   }
-  if (current === run) showState();
+  showState();
 }
 
 // The status line and the keypad say when a key is awaited: the program's own screen often

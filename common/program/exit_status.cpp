@@ -8,13 +8,16 @@
 
 #include "common/text/entry.hpp"
 
+void tellFailure(std::string_view program, std::string_view what) {
+  const std::string line = std::string(program) + ": " + std::string(what) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 int closeOutput(Console& console, std::string_view program) {
   const std::error_code unwritten = console.close();
   if (!unwritten) return kExitDone;
-  const std::string line =
-      std::string(program) + ": impossibile scrivere l'output: " + unwritten.message() + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  tellFailure(program, "impossibile scrivere l'output: " + unwritten.message());
   return kExitUnwritten;
 }
 

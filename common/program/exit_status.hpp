@@ -11,6 +11,9 @@ constexpr int kExitDone = 0;          // the menu left, the input ended, the hel
 constexpr int kExitUnwritten = 1;     // some of the output could not be written
 constexpr int kExitBadArguments = 2;  // a command line the program does not take
 
+// The one line on standard error that tells a failure: "PROGRAM: WHAT", sent at once.
+void tellFailure(std::string_view program, std::string_view what);
+
 // Closes the console and gives the run's exit status. Output that could not be written is
 // told in one line on standard error, the program's name and the system's reason:
 // "urna: impossibile scrivere l'output: No space left on device".

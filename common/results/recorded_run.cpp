@@ -15,12 +15,6 @@
 
 namespace {
 
-void tell(std::string_view program, const std::string& what) {
-  const std::string line = std::string(program) + ": " + what + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
-
 std::string reason(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
@@ -37,7 +31,7 @@ int runRecorded(DrawingConsole& console, const RecordOptions& options, std::stri
   if (options.folder) {
     const std::filesystem::path path = pathOf(*options.folder);
     if (const auto problem = folderProblem(path, options.folder->typed)) {
-      tell(program, *problem);
+      tellFailure(program, *problem);
       return kExitBadArguments;
     }
     folder = std::make_unique<FolderSink>(path, options.folder->typed);
@@ -47,8 +41,8 @@ int runRecorded(DrawingConsole& console, const RecordOptions& options, std::stri
     errno = 0;
     file.reset(createFile(pathOf(*options.transcript)));
     if (!file) {
-      tell(program, "impossibile creare il file '" + options.transcript->typed +
-                        "': " + reason(errno != 0 ? errno : EIO));
+      tellFailure(program, "impossibile creare il file '" + options.transcript->typed +
+                               "': " + reason(errno != 0 ? errno : EIO));
       return kExitBadArguments;
     }
   }
@@ -69,10 +63,10 @@ int runRecorded(DrawingConsole& console, const RecordOptions& options, std::stri
     status = menu(console, sink);
   }
   if (transcriptFailure) {
-    tell(program, "impossibile scrivere il file '" + options.transcript->typed +
-                      "': " + reason(*transcriptFailure));
+    tellFailure(program, "impossibile scrivere il file '" + options.transcript->typed +
+                             "': " + reason(*transcriptFailure));
   }
-  if (folder && folder->failure()) tell(program, *folder->failure());
+  if (folder && folder->failure()) tellFailure(program, *folder->failure());
   const bool failed = transcriptFailure || (folder && folder->failure());
   return failed && status == kExitDone ? kExitUnwritten : status;
 }

@@ -207,9 +207,14 @@ std::optional<double> coefficienteVariazione(float media, float scarto) {
 
 namespace {
 
+// The payoff of alternative a when event e comes, in double precision.
+double pagamento(const Scelta& scelta, int16_t e, int16_t a) {
+  return double{scelta.matrix[e][a]};
+}
+
 // Each alternative's worst and best payoff, Laplace's mean and the expected value.
 void perAlternativa(const Scelta& scelta, Problema problema, Tavola& t) {
-  const auto x = [&](int16_t e, int16_t a) { return double{scelta.matrix[e][a]}; };
+  const auto x = [&scelta](int16_t e, int16_t a) { return pagamento(scelta, e, a); };
   const Problema peggio = opposto(problema);
   for (int16_t a = 0; a < scelta.numAlt; ++a) {
     double worst = x(0, a), best = x(0, a), somma = 0, atteso = 0;
@@ -228,7 +233,7 @@ void perAlternativa(const Scelta& scelta, Problema problema, Tavola& t) {
 
 // The regret of each payoff from the best of its event, and the value of knowing the event.
 void perEvento(const Scelta& scelta, Problema problema, Tavola& t) {
-  const auto x = [&](int16_t e, int16_t a) { return double{scelta.matrix[e][a]}; };
+  const auto x = [&scelta](int16_t e, int16_t a) { return pagamento(scelta, e, a); };
   t.rimpiantiMassimi.assign(scelta.numAlt, -std::numeric_limits<double>::infinity());
   t.conInformazione = 0;
   for (int16_t e = 0; e < scelta.numEve; ++e) {
@@ -269,8 +274,8 @@ Tavola tavola(const Scelta& scelta, Problema problema) {
   if (scelta.numEve == 2) {
     std::vector<double> primo, secondo;
     for (int16_t a = 0; a < scelta.numAlt; ++a) {
-      primo.push_back(double{scelta.matrix[0][a]});
-      secondo.push_back(double{scelta.matrix[1][a]});
+      primo.push_back(pagamento(scelta, 0, a));
+      secondo.push_back(pagamento(scelta, 1, a));
     }
     t.sensibilita = vincitoriRette(primo, secondo, problema);
   }

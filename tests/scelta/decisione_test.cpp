@@ -247,6 +247,13 @@ TEST(Sensibilita, TwoEventsOnlyWithTheirChangePoint) {
 }
 
 // The program's own verdict at a level, to hold the intervals against.
+// The piece that holds x, each end in or out as the piece says; the end when none does.
+std::vector<Intervallo>::const_iterator pezzoDi(const std::vector<Intervallo>& pezzi, double x) {
+  return std::find_if(pezzi.begin(), pezzi.end(), [x](const Intervallo& i) {
+    return (x > i.da || (i.daIncluso && x == i.da)) && (x < i.a || (i.aIncluso && x == i.a));
+  });
+}
+
 int programAt(const Scelta& s, float n, Problema problema) {
   return secondoCriterio(s.medie.data(), s.scarti.data(), s.numAlt, n, problema) + 1;
 }
@@ -273,9 +280,7 @@ TEST(Rischio, IntervalsAgreeWithTheProgramAtEveryLevel) {
   for (const float n : {0.001f, 0.5f, 1.0f, std::nextafter(1.0f, 2.0f), 2.9f, 3.0f, 3.01f, 1e9f}) {
     for (const Problema p : {kMax, kMin}) {
       const auto pezzi = intervalliRischio(s, p);
-      const auto dentro = std::find_if(pezzi.begin(), pezzi.end(), [&](const Intervallo& i) {
-        return n > i.da && (n < i.a || (i.aIncluso && n == i.a));
-      });
+      const auto dentro = pezzoDi(pezzi, n);
       ASSERT_NE(dentro, pezzi.end()) << n;
       EXPECT_EQ(dentro->alternativa + 1, programAt(s, n, p)) << n;
     }
@@ -334,9 +339,7 @@ TEST(Hurwicz, AgreesWithExactArithmeticOnRandomTables) {
           if (meglio(value(a), value(best), problema)) best = a;
         }
         const double t = static_cast<double>(k) / kSteps;
-        const auto dentro = std::find_if(pezzi->begin(), pezzi->end(), [&](const Intervallo& i) {
-          return (t > i.da || (i.daIncluso && t == i.da)) && (t < i.a || (i.aIncluso && t == i.a));
-        });
+        const auto dentro = pezzoDi(*pezzi, t);
         ASSERT_NE(dentro, pezzi->end()) << t;
         EXPECT_EQ(dentro->alternativa, best) << "round " << round << ", t = " << k << "/" << kSteps;
       }
@@ -364,9 +367,7 @@ TEST(Rischio, IntervalsAgreeWithTheProgramOnRandomProblems) {
     for (const Problema p : {kMax, kMin}) {
       const auto pezzi = intervalliRischio(s, p);
       for (const float n : levels) {
-        const auto dentro = std::find_if(pezzi.begin(), pezzi.end(), [&](const Intervallo& i) {
-          return n > i.da && (n < i.a || (i.aIncluso && n == i.a));
-        });
+        const auto dentro = pezzoDi(pezzi, n);
         ASSERT_NE(dentro, pezzi.end()) << n;
         EXPECT_EQ(dentro->alternativa + 1, programAt(s, n, p)) << "round " << round << ", " << n;
       }

@@ -93,7 +93,7 @@ export class SceltaChart extends SvgChart {
     const item = this.items[index];
     if (!item) return;
     this.current = index;
-    this.draw();
+    if (!this.moveRing(item)) this.draw();
     this.tip.textContent = item.text;
     this.tip.hidden = false;
     if (this.frame) {
@@ -105,6 +105,20 @@ export class SceltaChart extends SvgChart {
       this.tip.style.top = `${Math.max(0, Math.min(y - tip.height / 2, this.box.clientHeight - tip.height))}px`;
     }
     if (announce) this.spoken.textContent = item.text;
+  }
+
+  // The ring of the item shown moved in place, as a pointer moves, rather than the chart drawn
+  // again; false when the drawing has no ring yet.
+  moveRing(item) {
+    const ring = this.box.querySelector('svg circle.attuale');
+    if (!ring || !this.frame) return false;
+    const shown = Number.isFinite(item.x) && Number.isFinite(item.y);
+    ring.setAttribute('visibility', shown ? 'visible' : 'hidden');
+    if (shown) {
+      ring.setAttribute('cx', this.frame.toX(item.x).toFixed(1));
+      ring.setAttribute('cy', this.frame.toY(item.y).toFixed(1));
+    }
+    return true;
   }
 
   listen() {

@@ -12,6 +12,8 @@ import assert from 'node:assert/strict';
 
 import { chromium } from 'playwright-core';
 
+import { staticServer } from '../serve.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repository = path.join(here, '..', '..');
 // Where the tests' screenshots go: the build tree, unless SCREENSHOTS names a folder (docs/
@@ -66,6 +68,23 @@ export async function startBrowser() {
     async close() {
       await browser.close();
       server.kill();
+    },
+  };
+}
+
+// Serves `root` in this process, with the isolation headers or as a plain web space does, on a
+// port of its own. close() takes it off the network altogether.
+export async function serving(root, { isolated = true } = {}) {
+  const server = staticServer(root, { isolated });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const port = server.address().port;
+  return {
+    server,
+    port,
+    address: `http://localhost:${port}/`,
+    close: () => {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
     },
   };
 }

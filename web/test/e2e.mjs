@@ -11,10 +11,9 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { staticServer } from '../serve.mjs';
-
 import {
-  answerKeys, converse, exits, FRAME, inState, median, openProgram, screen, screenshots, skip, startBrowser, STATES, text, until,
+  answerKeys, converse, exits, FRAME, inState, median, openProgram, screen, screenshots, serving, skip, startBrowser, STATES,
+  text, until,
 } from './browser.mjs';
 
 let site;
@@ -183,10 +182,9 @@ for (const { name, isolated } of channels) {
     if (isolated) {
       opened = await openPage('urna');
     } else {
-      plain = staticServer(site.root, { isolated: false });
-      await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+      plain = await serving(site.root, { isolated: false });
       const context = await site.browser.newContext({ viewport: { width: 1280, height: 620 }, serviceWorkers: 'block' });
-      opened = await openProgram(context, `http://localhost:${plain.address().port}/`, 'urna');
+      opened = await openProgram(context, plain.address, 'urna');
       await opened.page.click('#terminale');
     }
     const { page, errors } = opened;

@@ -20,8 +20,7 @@ import { pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-import { staticServer } from '../serve.mjs';
-import { launchBrowser, recordEnds, repository, skip as noChromium } from './browser.mjs';
+import { launchBrowser, recordEnds, repository, serving, skip as noChromium } from './browser.mjs';
 
 const site = path.resolve(process.env.SITE ?? path.join(repository, 'build-web', 'site'));
 const corpus = path.join(repository, 'tests', 'fuzz', 'corpus');
@@ -171,17 +170,7 @@ async function webkitDriverSession() {
 const drivers = { chromium: chromiumDriver, firefox: firefoxDriver, webkit: webkitDriverSession };
 
 // Serves the site as a plain web space does (no isolation headers), or as its own server does.
-async function serve({ isolated = false } = {}) {
-  const server = staticServer(site, { isolated });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    address: `http://localhost:${server.address().port}/`,
-    close: () => {
-      server.closeAllConnections();
-      return new Promise((resolve) => server.close(resolve));
-    },
-  };
-}
+const serve = ({ isolated = false } = {}) => serving(site, { isolated });
 
 const address = (base, program) => `${base}?programma=${program}`;
 

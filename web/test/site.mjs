@@ -14,9 +14,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { staticServer } from '../serve.mjs';
 import {
-  converse, exits, inState, launchBrowser, pageAddress, programWaits, recordEnds, skip, STATES,
+  converse, exits, inState, launchBrowser, pageAddress, programWaits, recordEnds, serving, skip, STATES,
 } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -41,21 +40,8 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-// Serves `root` as a plain web space does: no isolation headers. close() takes it off the
-// network altogether.
-async function plainServer(root) {
-  const server = staticServer(root, { isolated: false });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const port = server.address().port;
-  return {
-    port,
-    address: `http://localhost:${port}/`,
-    close: () => {
-      server.closeAllConnections();
-      return new Promise((resolve) => server.close(resolve));
-    },
-  };
-}
+// Serves `root` as a plain web space does: no isolation headers.
+const plainServer = (root) => serving(root, { isolated: false });
 
 // Until the program waits at its menu, through the reload the page may do.
 async function startsThrough(page) {
@@ -278,16 +264,15 @@ const listed = (group, from = /./) =>
 // Every file the page asks a server for while both programs run, with isolation headers or
 // without; its service worker kept out, so that each request reaches the server.
 async function askedFor({ isolated }) {
-  const server = staticServer(site, { isolated });
+  const server = await serving(site, { isolated });
   const asked = new Set();
-  server.on('request', (request) => {
+  server.server.on('request', (request) => {
     const file = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
     asked.add(file === '' ? 'index.html' : file);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const context = await browser.newContext({ serviceWorkers: 'block' });
   try {
-    const { page, errors } = await open(context, `http://localhost:${server.address().port}/`, { isolated });
+    const { page, errors } = await open(context, server.address, { isolated });
     // The manifest and its icons too, as a browser reads them to install the page.
     const devtools = await context.newCDPSession(page);
     await devtools.send('Page.getAppManifest');
@@ -296,8 +281,7 @@ async function askedFor({ isolated }) {
     return asked;
   } finally {
     await context.close();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
+    await server.close();
   }
 }
 
@@ -324,14 +308,12 @@ test('the server, the service worker, _headers and .htaccess send the isolation 
   assert.deepEqual(found('.htaccess', /^ {2}Header always set ([\w-]+) "(.*)"$/gm), written);
   const sent = (headers) => written.map(([name]) => [name, headers.get(name)]);
   // web/serve.mjs, and the service worker answering a page of a plain web space.
-  const isolating = staticServer(site);
-  await new Promise((resolve) => isolating.listen(0, '127.0.0.1', resolve));
+  const isolating = await serving(site);
   try {
-    const response = await fetch(`http://localhost:${isolating.address().port}/`);
+    const response = await fetch(isolating.address);
     assert.deepEqual(sent(response.headers), written, 'web/serve.mjs');
   } finally {
-    isolating.closeAllConnections();
-    await new Promise((resolve) => isolating.close(resolve));
+    await isolating.close();
   }
   const server = await plainServer(site);
   const context = await browser.newContext();
